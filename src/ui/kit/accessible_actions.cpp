@@ -1,6 +1,7 @@
 #include "ui/kit/accessible_actions.h"
 
-#include <QAccessibleWidget>
+#include "ui/kit/in_view_accessible.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -30,9 +31,9 @@ AccessibleActionList* actionListOf(const QObject& widget)
         widget.findChild<QObject*>(kActionListName.toString(), Qt::FindDirectChildrenOnly));
 }
 
-class ActionsAccessible final : public QAccessibleWidget {
+class ActionsAccessible final : public InViewAccessibleWidget {
 public:
-    ActionsAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    ActionsAccessible(QWidget* widget, QAccessible::Role role) : InViewAccessibleWidget(widget, role) {}
 
     QStringList actionNames() const override
     {
@@ -62,7 +63,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = InViewAccessibleWidget::state();
         if (const std::optional<bool> selected = accessibleSelected(*widget())) {
             state.selectable = true;
             state.selected = *selected;

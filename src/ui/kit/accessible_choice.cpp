@@ -1,15 +1,16 @@
 #include "ui/kit/accessible_choice.h"
 
+#include "ui/kit/in_view_accessible.h"
+
 #include <QAccessibleActionInterface>
-#include <QAccessibleWidget>
 #include <QComboBox>
 
 namespace orvane {
 namespace {
 
-class ChoosingComboAccessible final : public QAccessibleWidget {
+class ChoosingComboAccessible final : public InViewAccessibleWidget {
 public:
-    explicit ChoosingComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit ChoosingComboAccessible(QComboBox* box) : InViewAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override
     {

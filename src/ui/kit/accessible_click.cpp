@@ -3,9 +3,9 @@
 #include "ui/kit/accessible_actions.h"
 #include "ui/kit/accessible_choice.h"
 #include "ui/kit/accessible_scroll_area.h"
+#include "ui/kit/in_view_accessible.h"
 
 #include <QAbstractButton>
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -21,9 +21,9 @@ QString withoutMnemonics(QString text)
     return text;
 }
 
-class ClickingButtonAccessible final : public QAccessibleWidget {
+class ClickingButtonAccessible final : public InViewAccessibleWidget {
 public:
-    explicit ClickingButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button)
+    explicit ClickingButtonAccessible(QAbstractButton* button) : InViewAccessibleWidget(button, QAccessible::Button)
     {
         addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
     }
@@ -37,7 +37,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = InViewAccessibleWidget::state();
         const QAbstractButton* b = button();
         state.checkable = b->isCheckable();
         state.checked = b->isChecked();

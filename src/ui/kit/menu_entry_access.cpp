@@ -1,6 +1,7 @@
 #include "ui/kit/menu_entry_access.h"
 
-#include <QAccessibleWidget>
+#include "ui/kit/in_view_accessible.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -10,9 +11,9 @@ namespace {
 
 constexpr const char* kEntryMenu = "accessibleEntryMenu";
 
-class MenuEntriesAccessible final : public QAccessibleWidget {
+class MenuEntriesAccessible final : public InViewAccessibleWidget {
 public:
-    explicit MenuEntriesAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+    explicit MenuEntriesAccessible(QToolButton* button) : InViewAccessibleWidget(button, QAccessible::ButtonMenu) {}
 
     QStringList actionNames() const override
     {

@@ -1,7 +1,11 @@
+#include "ui/kit/accessible_actions.h"
 #include "ui/kit/accessible_click.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -10,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -62,6 +68,61 @@ TEST_F(AccessibleScrollAreaTest, TextFieldsAndListsKeepTheirOwnKind)
         ASSERT_NE(node, nullptr) << c.name;
         EXPECT_EQ(node->role(), c.role) << c.name;
     }
+}
+
+bool showing(QWidget* control)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    const QAccessible::State state = node->state();
+    return !state.invisible && !state.offscreen;
+}
+
+// A control scrolled wholly out of a scroll area's view is off screen for a reader, whatever kind of control it is
+// and however deep the areas nest; one still partly in view is showing.
+TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
+{
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->setFixedSize(280, 3000);
+    const auto place = [](QWidget* control, int y) {
+        control->setGeometry(10, y, 120, 30);
+        return control;
+    };
+    QWidget* top = place(new QPushButton(u"Top"_s, content), 10);
+    QWidget* edge = place(new QCheckBox(u"Edge"_s, content), 285); // its upper part in view
+    QWidget* far = place(new QPushButton(u"Start Import"_s, content), 1000);
+    QWidget* choice = place(new QComboBox(content), 1040);
+    QWidget* offered = place(new QWidget(content), 1080);
+    offerActions(*offered, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [] {}}});
+    auto* inner = new QScrollArea(content);
+    inner->setGeometry(10, 1200, 200, 200);
+    auto* innerContent = new QWidget;
+    innerContent->setFixedSize(180, 1000);
+    QWidget* innerTop = place(new QPushButton(u"Inner top"_s, innerContent), 0);
+    QWidget* innerFar = place(new QPushButton(u"Inner far"_s, innerContent), 900);
+    inner->setWidget(innerContent);
+    area.setWidget(content);
+    area.resize(300, 300);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+
+    for (QWidget* shown : {top, edge})
+        EXPECT_TRUE(showing(shown)) << shown->metaObject()->className();
+    for (QWidget* away : {far, choice, offered, innerTop, innerFar})
+        EXPECT_FALSE(showing(away)) << away->metaObject()->className();
+
+    area.verticalScrollBar()->setValue(900);
+    for (QWidget* shown : {far, choice, offered})
+        EXPECT_TRUE(showing(shown)) << shown->metaObject()->className();
+    for (QWidget* away : {top, edge, innerTop, innerFar})
+        EXPECT_FALSE(showing(away)) << away->metaObject()->className();
+
+    area.verticalScrollBar()->setValue(1150); // the inner area in view, its upper part shown
+    EXPECT_TRUE(showing(innerTop));
+    EXPECT_FALSE(showing(innerFar));
+    inner->verticalScrollBar()->setValue(inner->verticalScrollBar()->maximum());
+    EXPECT_FALSE(showing(innerTop));
+    EXPECT_TRUE(showing(innerFar));
 }
 
 } // namespace

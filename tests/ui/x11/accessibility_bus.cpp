@@ -153,4 +153,19 @@ std::optional<QString> BusReader::childPath(QObject& target, int index)
     return readReference(reply->arguments().first().value<QDBusArgument>()).path.path();
 }
 
+std::optional<bool> BusReader::isShowing(QObject& target)
+{
+    const std::optional<QDBusMessage> reply = ask(request(target, kAccessible.toString(), u"GetState"_s));
+    if (!reply || reply->arguments().isEmpty())
+        return std::nullopt;
+    // Two words of state bits; showing and visible are in the first.
+    constexpr quint32 kShowing = 1u << 25;
+    constexpr quint32 kVisible = 1u << 30;
+    QList<quint32> words;
+    reply->arguments().first().value<QDBusArgument>() >> words;
+    if (words.isEmpty())
+        return std::nullopt;
+    return (words.first() & (kShowing | kVisible)) == (kShowing | kVisible);
+}
+
 } // namespace orvane::test

@@ -39,6 +39,8 @@ public:
     std::optional<int> childCount(QObject& target);
     // The object path of the node's child at `index` (kNoNode for none); nullopt without an answer.
     std::optional<QString> childPath(QObject& target, int index);
+    // Whether the node of `target` says it is showing and visible (on screen); nullopt without an answer.
+    std::optional<bool> isShowing(QObject& target);
 
     static constexpr const char16_t* kNoNode = u"/org/a11y/atspi/null";
 

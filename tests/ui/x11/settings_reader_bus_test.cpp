@@ -15,8 +15,6 @@
 namespace orvane::test {
 namespace {
 
-using SettingsReaderOnTheBus = StoreTest;
-
 QScrollArea* scrollAreaAround(QWidget* widget)
 {
     for (QWidget* above = widget; above; above = above->parentWidget()) {
@@ -26,6 +24,35 @@ QScrollArea* scrollAreaAround(QWidget* widget)
     return nullptr;
 }
 
+class SettingsReaderOnTheBus : public StoreTest {
+protected:
+    void TearDown() override
+    {
+        shell.reset();
+        app.reset();
+        StoreTest::TearDown();
+    }
+
+    // The settings in the shell at the narrowest window, in English, once "Login / Register" shows.
+    void showSettings()
+    {
+        app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
+        shell = std::make_unique<AppShell>();
+        shell->setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app->context()));
+        shell->resize(1000, 700);
+        shell->show();
+        shell->selectDestination(int(ShellPage::Settings));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (login = shell->findChild<QPushButton*>(u"login"_s)) && login->isVisible(); },
+                                    30000));
+    }
+
+    LanguageGuard english{Language::English};
+    std::unique_ptr<TestAppContext> app;
+    std::unique_ptr<AppShell> shell;
+    QPushButton* login = nullptr;
+};
+
 // A screen reader counts the children of the settings' scroll area, its viewport and its scroll bar, and then asks
 // for the last of them; in between, "Login / Register" opened the sign-in page over the settings, and their scroll
 // bar went. The reader gets no node for it, and the program goes on answering.
@@ -33,17 +60,7 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
 {
     if (!runsOnAccessibilityBus())
         return;
-    LanguageGuard english(Language::English);
-    TestAppContext app(clock(), worker(), dataPath());
-    AppShell shell;
-    shell.setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app.context()));
-    shell.resize(1000, 700);
-    shell.show();
-    shell.selectDestination(int(ShellPage::Settings));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
-    QPushButton* login = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (login = shell.findChild<QPushButton*>(u"login"_s)) && login->isVisible(); },
-                                30000));
+    ASSERT_NO_FATAL_FAILURE(showSettings());
     QScrollArea* settings = scrollAreaAround(login);
     ASSERT_NE(settings, nullptr);
 
@@ -54,12 +71,42 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
 
     login->click();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto* page = shell.findChild<LoginPage*>();
+        const auto* page = shell->findChild<LoginPage*>();
         return page && page->isVisible();
     }, 5000));
     EXPECT_EQ(reader.childPath(*settings, *counted - 1), QString::fromUtf16(BusReader::kNoNode));
     EXPECT_EQ(reader.childCount(*settings), 1);
     EXPECT_NE(reader.childPath(*settings, 0), QString::fromUtf16(BusReader::kNoNode)) << "the viewport stays";
+}
+
+// A reader walking the settings is told as showing only of the controls in view: "Start Import" and "Select File",
+// far down, are off screen until the page is scrolled to them, and "Login / Register" then is.
+TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
+{
+    if (!runsOnAccessibilityBus())
+        return;
+    ASSERT_NO_FATAL_FAILURE(showSettings());
+    QPushButton* startImport = nullptr;
+    QPushButton* selectFile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        startImport = shell->findChild<QPushButton*>(u"startImport"_s);
+        selectFile = shell->findChild<QPushButton*>(u"selectFile"_s);
+        return startImport && selectFile;
+    }, 30000));
+    QScrollArea* settings = scrollAreaAround(startImport);
+    ASSERT_NE(settings, nullptr);
+
+    BusReader reader;
+    ASSERT_TRUE(reader.isConnected());
+    EXPECT_EQ(reader.isShowing(*login), true);
+    EXPECT_EQ(reader.isShowing(*startImport), false);
+    EXPECT_EQ(reader.isShowing(*selectFile), false);
+
+    settings->ensureWidgetVisible(startImport);
+    settings->ensureWidgetVisible(selectFile);
+    EXPECT_EQ(reader.isShowing(*startImport), true);
+    EXPECT_EQ(reader.isShowing(*selectFile), true);
+    EXPECT_EQ(reader.isShowing(*login), false);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/data/record_rows_accessible.h"
 
+#include "ui/kit/in_view_accessible.h"
 #include "ui/pages/settings/data/record_delegate.h"
 #include "ui/pages/settings/data/usage_events_model.h"
 
@@ -101,7 +102,7 @@ public:
         if (!isValid())
             return state;
         state.disabled = !canEdit() && isButton();
-        state.offscreen = !m_ref.view()->viewport()->rect().intersects(m_ref.rowRect());
+        state.offscreen = !m_ref.view()->viewport()->rect().intersects(m_ref.rowRect()) || isScrolledOutOfView(*m_ref.view());
         return state;
     }
 
@@ -214,7 +215,7 @@ public:
         state.selected = view->selectionModel() && view->selectionModel()->isSelected(index);
         state.focusable = true;
         state.focused = view->hasFocus() && view->currentIndex() == index;
-        state.offscreen = !view->viewport()->rect().intersects(m_ref.rowRect());
+        state.offscreen = !view->viewport()->rect().intersects(m_ref.rowRect()) || isScrolledOutOfView(*view);
         if (opensDetails()) {
             state.expandable = true;
             state.expanded = m_ref.delegate()->isExpanded(m_ref.event().id.value_or(QString()));
@@ -256,9 +257,9 @@ private:
 };
 
 // The list: its rows are the events, in the model's order.
-class RecordListAccessible final : public QAccessibleWidget {
+class RecordListAccessible final : public InViewAccessibleWidget {
 public:
-    explicit RecordListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List)
+    explicit RecordListAccessible(QListView* view) : InViewAccessibleWidget(view, QAccessible::List)
     {
         // Rows of events that went (another day, a reload) are let go.
         if (QAbstractItemModel* events = view->model()) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace orvane {
+
+// The accessible node of a widget that may sit in a scroll area: while it is scrolled wholly out of the area's view
+// (of every area it sits in), it is off screen, so that a screen reader does not tell of it as showing where it is
+// not seen. The kit's own nodes of controls derive from it.
+class InViewAccessibleWidget : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override;
+};
+
+// Whether `widget` lies wholly outside what a scroll area it sits in shows.
+bool isScrolledOutOfView(const QWidget& widget);
+
+} // namespace orvane
