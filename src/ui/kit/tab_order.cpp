@@ -11,16 +11,15 @@ QList<QWidget*> stopsIn(QWidget& part)
 {
     QList<QWidget*> stops;
     const QWidget* compound = nullptr;
-    QWidget* w = &part;
-    do {
+    QWidget* window = part.window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         const bool inside = w == &part || part.isAncestorOf(w);
         if (inside && (w->focusPolicy() & Qt::TabFocus) && !(compound && compound->isAncestorOf(w))) {
             stops.append(w);
             if (w->focusProxy() && w->isAncestorOf(w->focusProxy()))
                 compound = w;
         }
-        w = w->nextInFocusChain();
-    } while (w && w != &part);
+    }
     return stops;
 }
 
@@ -32,6 +31,13 @@ void chainTabStops(const QList<QWidget*>& parts)
     for (QWidget* part : parts) {
         if (!part)
             continue;
+        if (previous && part->focusPolicy() == Qt::NoFocus && !part->focusProxy()) {
+            // Qt orders stops only: a part that is none takes its place for the while, so that what orders its own
+            // controls after it (a list placing its rows) finds them here.
+            part->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(previous, part);
+            part->setFocusPolicy(Qt::NoFocus);
+        }
         for (QWidget* stop : stopsIn(*part)) {
             if (previous)
                 QWidget::setTabOrder(previous, stop);
