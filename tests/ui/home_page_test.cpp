@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "keyboard_probe.h"
 #include "support/signal_gate.h"
 #include "language_guard.h"
 #include "support/fake_platform.h"
@@ -142,6 +143,44 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(statusBar->isVisible());
     EXPECT_TRUE(page->timeline()->isVisible());
+}
+
+// Tab goes through the wide page as it reads: the top bar from left to right (the day's arrows on either side of
+// its date, the pause toggle, the device pills, which come with the data), then the timeline, then the control
+// panel, with no unnamed stop on the way.
+TEST_F(HomePageTest, TabGoesThroughTheWidePageAsItReads)
+{
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+                                        test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
+    makePage(1280);
+    HomeTopBar* bar = page->topBar();
+    ASSERT_NE(bar, nullptr);
+    const QList<QWidget*> reached = test::tabChain(*bar->dateButton(), 300);
+    ASSERT_GE(reached.size(), 5);
+    const auto partOf = [&](const QWidget* stop) {
+        const QList<const QWidget*> parts{bar, page->timeline(), page->controlPanel()};
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            if (parts[i] == stop || parts[i]->isAncestorOf(stop))
+                return int(i);
+        return -1;
+    };
+    QList<int> parts;
+    QList<int> barLefts;
+    for (QWidget* stop : reached) {
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+            << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+        parts << partOf(stop);
+        if (parts.last() == 0 && stop != reached.last())
+            barLefts << stop->mapTo(bar, QPoint(0, 0)).x();
+    }
+    // From the date round to the arrow before it: the page is the window.
+    EXPECT_EQ(parts.last(), 0);
+    EXPECT_LT(reached.last()->mapTo(bar, QPoint(0, 0)).x(), bar->dateButton()->mapTo(bar, QPoint(0, 0)).x());
+    parts.removeLast();
+    EXPECT_TRUE(std::ranges::is_sorted(parts)) << testing::PrintToString(std::vector<int>(parts.begin(), parts.end()));
+    EXPECT_FALSE(parts.contains(-1));
+    EXPECT_GE(barLefts.size(), 4) << "the next day, the toggle and the pills";
+    EXPECT_TRUE(std::ranges::is_sorted(barLefts)) << testing::PrintToString(std::vector<int>(barLefts.begin(), barLefts.end()));
 }
 
 TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)

@@ -1,4 +1,6 @@
 #include "settings_widgets_fixture.h"
+#include "keyboard_probe.h"
+#include "language_guard.h"
 
 #include "cloud/backend_task_runner.h"
 
@@ -61,6 +63,45 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
             EXPECT_EQ(page->presentation(), Presentation::Page);
             delete page;
         }
+    }
+}
+
+// The limits dialog opens with the focus on its first control, not on its frame, and Tab goes through it as it
+// reads, top to bottom and left to right, with no unnamed stop on the way.
+TEST_F(LimitsWidgets, TheDialogOpensOnItsFirstControlAndTabGoesAsItReads)
+{
+    test::LanguageGuard english(Language::English);
+    AppLimitRule rule;
+    rule.appKey = u"code"_s;
+    rule.dailyLimitMinutes = 30;
+    store().limits().upsert(rule);
+    const QDateTime start = clock().now().addSecs(-3600);
+    store().usageEvents().insertEvents({test::appEvent(u"code"_s, start, 600), test::appEvent(u"slack"_s, start.addSecs(600), 300)});
+    auto* card = new LimitsSection(LimitsContext::from(context()), [](QWidget*) {}, window.get());
+    card->show();
+    settle();
+    card->button(u"Manage Rules"_s)->click();
+    settle();
+    auto* view = overlayContent<LimitsView>();
+    ASSERT_NE(view, nullptr);
+    QWidget* first = window->focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(view->isAncestorOf(first)) << "the focus is on the dialog's frame";
+
+    const QList<QWidget*> reached = test::tabChain(*first, 100);
+    QList<QWidget*> stops{first};
+    stops += reached;
+    QList<QPoint> places;
+    for (QWidget* stop : std::as_const(stops)) {
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+            << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+        const QRect place(stop->mapTo(view, QPoint(0, 0)), stop->size());
+        places << QPoint(place.left(), place.center().y());
+    }
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        const bool sameLine = qAbs(places[i].y() - places[i - 1].y()) < 12;
+        EXPECT_TRUE(sameLine ? places[i].x() > places[i - 1].x() : places[i].y() > places[i - 1].y())
+            << "a jump from " << stops[i - 1]->accessibleName().toStdString() << " to " << stops[i]->accessibleName().toStdString();
     }
 }
 

@@ -187,6 +187,7 @@ void VirtualRowList::growInside(QScrollArea* page)
 {
     m_grows = true;
     m_page = page;
+    setFocusPolicy(Qt::NoFocus); // it scrolls nothing itself: Tab goes to its rows
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (page) {

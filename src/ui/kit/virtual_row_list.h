@@ -61,7 +61,8 @@ public:
     void setMargins(const QMargins& margins);
     void setSpacing(int spacing);
     // For a list among other content: the list grows to its rows' height and, inside a scrolled page, makes the
-    // widgets of the rows within the page's view (with no page, of every row: for short lists).
+    // widgets of the rows within the page's view (with no page, of every row: for short lists). Not scrolling
+    // itself, it is no Tab stop of its own.
     void growInside(QScrollArea* page);
 
     void setRows(QList<Row> rows);

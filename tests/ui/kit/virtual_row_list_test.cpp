@@ -296,6 +296,8 @@ TEST_F(ModelListTest, InsideAScrolledPageItGrowsToItsRowsAndMakesThoseInThePages
     EXPECT_EQ(list->height(), 500 * 30 + 499 * 10);
     EXPECT_FALSE(list->verticalScrollBar()->isVisible());
     EXPECT_LT(list->rowWidgets().size(), 50);
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus(); // the first row's field, which the shown window gave it: that row would stay made
     page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
     EXPECT_NE(list->widgetAt(499), nullptr);
     EXPECT_EQ(list->widgetAt(0), nullptr);

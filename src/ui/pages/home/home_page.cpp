@@ -9,6 +9,7 @@
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
 #include "ui/pages/home/goal_progress_section.h"
@@ -116,6 +117,11 @@ void HomePage::render(PanelFill panelFill)
     else if (panelFill == PanelFill::Always || newLayout)
         m_panel->setData(*data);
     m_timeline->setTracks(home::visibleTracks(*data));
+    // Tab goes as the page reads, though its parts were made, and the device pills come, in another order.
+    if (m_wide)
+        chainTabStops({m_topBar, m_timeline, m_panel});
+    else
+        chainTabStops({m_narrowHeader, m_narrowBody, m_timeline});
     m_stack->showData();
 }
 

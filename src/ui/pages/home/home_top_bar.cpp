@@ -1,5 +1,6 @@
 #include "ui/pages/home/home_top_bar.h"
 
+#include "ui/kit/tab_order.h"
 #include "ui/kit/window_width_sizes.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
@@ -77,6 +78,7 @@ QWidget* HomeTopBar::makeDeviceSelector()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"deviceSelector"_s);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to its pills: the area itself would be an unnamed stop
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -140,6 +142,7 @@ void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
         gone->deleteLater();
     }
     m_deviceScroll->setFixedHeight(m_pills->sizeHint().height() + 2);
+    chainTabStops({m_previous, m_date, m_next, m_toggle, m_pills}); // as they stand, left to right
 }
 
 } // namespace orvane

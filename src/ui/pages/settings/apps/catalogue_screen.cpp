@@ -3,6 +3,7 @@
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/tab_order.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
@@ -132,6 +133,13 @@ void CatalogueScreen::render()
     }
     renderControls();
     afterRender();
+    // Tab goes through the controls row by row, as they stand, then the list: the search field and the list, kept
+    // across renderings, were made before the rows of controls.
+    QList<QWidget*> parts;
+    for (int i = 0; i < controlsLayout()->count(); ++i)
+        parts << controlsLayout()->itemAt(i)->widget();
+    parts << m_area->retryButton() << m_list;
+    chainTabStops(parts);
     if (m_data.isLoading()) {
         m_area->showLoading();
         return;

@@ -1,0 +1,49 @@
+#include "ui/kit/tab_order.h"
+
+#include <QWidget>
+
+namespace orvane {
+namespace {
+
+// The controls inside `part` that Tab stops at, in the order of the focus chain; a control made of others (a spin
+// box and its field) counts once.
+QList<QWidget*> stopsIn(QWidget& part)
+{
+    QList<QWidget*> stops;
+    const QWidget* compound = nullptr;
+    QWidget* window = part.window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        const bool inside = w == &part || part.isAncestorOf(w);
+        if (inside && (w->focusPolicy() & Qt::TabFocus) && !(compound && compound->isAncestorOf(w))) {
+            stops.append(w);
+            if (w->focusProxy() && w->isAncestorOf(w->focusProxy()))
+                compound = w;
+        }
+    }
+    return stops;
+}
+
+} // namespace
+
+void chainTabStops(const QList<QWidget*>& parts)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* part : parts) {
+        if (!part)
+            continue;
+        if (previous && part->focusPolicy() == Qt::NoFocus && !part->focusProxy()) {
+            // Qt orders stops only: a part that is none takes its place for the while, so that what orders its own
+            // controls after it (a list placing its rows) finds them here.
+            part->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(previous, part);
+            part->setFocusPolicy(Qt::NoFocus);
+        }
+        for (QWidget* stop : stopsIn(*part)) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace orvane {
+
+// Makes Tab go through the controls inside `parts` part by part, in the order given, each part's controls in the
+// order Tab already takes among them; the first control keeps its place in the window's order. A part that is no
+// stop itself (a list that places its rows after itself) is moved there too. For a view whose pieces are made, or
+// filled, in another order than they read; call it again once a part made new controls.
+//
+//     chainTabStops({m_previous, m_date, m_next});          // made as previous, next, date
+//     chainTabStops({m_topBar, m_timeline, m_panel});        // the top bar's device pills come with its data
+void chainTabStops(const QList<QWidget*>& parts);
+
+} // namespace orvane
