@@ -35,8 +35,8 @@ inline QList<QWidget*> tabChain(QWidget& start, int presses)
 }
 
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab
-// moves on from it as from any field and Shift+Tab comes back, and its node is a text field named `name` that
-// reads what was typed.
+// moves on from it as from any field and Shift+Tab comes back, a click into it focuses it, and its node is a text
+// field named `name` that reads what was typed.
 inline void expectAFormsTextArea(QPlainTextEdit& field, const QString& name)
 {
     ASSERT_TRUE(field.toPlainText().isEmpty());
@@ -50,6 +50,9 @@ inline void expectAFormsTextArea(QPlainTextEdit& field, const QString& name)
         QTest::keyClick(next, Qt::Key_Backtab);
         EXPECT_EQ(QApplication::focusWidget(), &field) << "Shift+Tab comes back";
     }
+    field.clearFocus();
+    QTest::mouseClick(field.viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&field);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->role(), QAccessible::EditableText);

@@ -266,12 +266,16 @@ void Overlay::focusFirst()
 
 QWidget* Overlay::openerOf(QWidget& context)
 {
-    // What opened the overlay is where the keys go on when it closes: the control itself where it takes the focus
-    // (clicked, a tool button keeps none), else what had the focus; the window where nothing had.
+    // What opened the overlay is where the keys go on when it closes: what had the focus inside the area that opened
+    // it, else that control itself where it takes the focus (a clicked tool button keeps none), else what had the
+    // focus; the window where nothing had.
     QWidget* window = context.window();
+    QWidget* focus = window->focusWidget();
+    if (focus && context.isAncestorOf(focus))
+        return focus;
     if (&context != window && (context.focusPolicy() & Qt::TabFocus))
         return &context;
-    return window->focusWidget() ? window->focusWidget() : window;
+    return focus ? focus : window;
 }
 
 void Overlay::finish(QVariant value)

@@ -51,7 +51,9 @@ public:
         bool scrim = true; // dims the window behind; without it the window shows as it is (a tap still dismisses)
     };
 
-    // Opens over the context's window at once; the overlay takes the content.
+    // Opens over the context's window at once; the overlay takes the content. The keys go to the content's chosen
+    // field, else its first; as it closes they go back to the opener: what had the focus within the context, else
+    // the context itself where it takes the focus, else what had it in the window, else the window.
     static Overlay* open(QWidget* context, QWidget* content, Options options);
     // Opens and waits for the value.
     static QCoro::Task<QVariant> show(QWidget* context, QWidget* content, Options options);

@@ -9,6 +9,7 @@
 #include "ui/language_guard.h"
 #include "ui/notices/app_update_dialog.h"
 #include "ui/notices/notice_dialogs.h"
+#include "ui/pages/goals/goal_dialog.h"
 #include "ui/pages/settings/account/account_context.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/edit_profile_dialog.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,6 +101,38 @@ TEST_F(DialogNamesOnTheBus, EveryDialogIsNamedByItsTitle)
             dialog->findChild<QPushButton*>(u"gotItButton"_s)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    waitForSpawnedTasks();
+}
+
+// A dialog's description field as a screen reader meets it: a text field named by its caption that reads what was
+// typed, and holds the focus itself: no unnamed part of it (its viewport, a filler that reads nothing) claims it.
+TEST_F(DialogNamesOnTheBus, ADescriptionIsATextFieldNamedByItsCaptionThatHoldsTheFocusItself)
+{
+    if (!runsOnAccessibilityBus())
+        return;
+    LanguageGuard english(Language::English);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* dialog = new GoalDialog(worker(), clock(), std::nullopt);
+    Overlay* overlay = Overlay::open(&window, dialog, {});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* field = dialog->descriptionField();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, u"ab"_s);
+
+    QAccessibleInterface* node = nodeFromTheApplication(field);
+    ASSERT_NE(node, nullptr) << "screen readers do not reach the field";
+    EXPECT_EQ(node->role(), QAccessible::EditableText);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Description (optional)"_s);
+    EXPECT_EQ(node->text(QAccessible::Value), u"ab"_s);
+    EXPECT_TRUE(node->state().focused);
+    for (int i = 0; i < node->childCount(); ++i)
+        EXPECT_FALSE(node->child(i)->state().focused) << "an unnamed part of the field claims its focus: " << i;
+    overlay->finish();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     waitForSpawnedTasks();
 }
 
