@@ -3,6 +3,7 @@
 #include "analysis/transfer/data_export_service.h"
 #include "analysis/transfer/store_recovery.h"
 #include "ui/text/bi.h"
+#include "ui/text/free_space_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,22 +115,6 @@ QString keptAside(const QStringList& paths)
                   : u"What was found in the database's place meanwhile is kept at %1."_s.arg(list.join(u", "_s));
 }
 
-QString freeSpace(StoreFault fault)
-{
-    switch (fault) {
-    case StoreFault::DiskFull:
-        return t(Bi{u"The disk is full: free some space, then try again.", u"磁盘已满：请释放一些空间后再试。"});
-    case StoreFault::QuotaExceeded:
-        return t(Bi{u"Your disk quota is used up: free some of your space, then try again.",
-                    u"您的磁盘配额已用完：请释放一些空间后再试。"});
-    case StoreFault::Other:
-    case StoreFault::NewerVersion:
-    case StoreFault::Damaged:
-        break;
-    }
-    return {};
-}
-
 QString newFileStarted(const StoreRecovery& done, const QString& storePath)
 {
     const QString count = QString::number(done.imported.totalCount());
@@ -144,7 +129,7 @@ QString leftNewFileNotice(const LeftNewFile& left, const QString& storePath, con
     switch (left.outcome) {
     case LeftNewFile::Outcome::PutBack:
         return afterError(putBack(left.why, left.recovery.readable.path),
-                          {keptAside(left.recovery.keptAside), freeSpace(left.fault)});
+                          {keptAside(left.recovery.keptAside), freeSpaceText(left.fault)});
     case LeftNewFile::Outcome::Unfinished:
         return unfinished(left.recovery, storePath, exportsFolder);
     case LeftNewFile::Outcome::None:
@@ -163,16 +148,16 @@ QString newFileFailed(const NewFileFailed& failure, const QString& storePath)
                                       : u"A new file could not be started, and the damaged file could not be put "
                                         u"back: %1"_s.arg(why);
         return afterError(failed, {damagedFile(left.damagedPath, storePath), readableExport(left.readable.path, {}),
-                                   keptAside(left.keptAside), freeSpace(failure.fault())});
+                                   keptAside(left.keptAside), freeSpaceText(failure.fault())});
     }
     if (left.keptAside.isEmpty())
         return afterError(isZh() ? u"无法新建文件，数据未被改动：%1"_s.arg(why)
                                  : u"A new file could not be started; nothing was changed: %1"_s.arg(why),
-                          {freeSpace(failure.fault())});
+                          {freeSpaceText(failure.fault())});
     return afterError(isZh() ? u"无法新建文件，损坏的文件仍在原处：%1"_s.arg(why)
                              : u"A new file could not be started; the damaged file is in place as before: %1"_s.arg(
                                    why),
-                      {keptAside(left.keptAside), freeSpace(failure.fault())});
+                      {keptAside(left.keptAside), freeSpaceText(failure.fault())});
 }
 
 } // namespace orvane::store_file_texts

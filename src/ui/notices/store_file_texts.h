@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/store_fault.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -27,8 +25,6 @@ QString damagedFile(const QString& asidePath, const QString& storePath);
 QString readableExport(const QString& exportPath, const QString& exportsFolder);
 // The files found in the store's place meanwhile and kept aside; empty for none.
 QString keptAside(const QStringList& paths);
-// What the user can do about a full disk or a used-up quota; empty for any other fault.
-QString freeSpace(StoreFault fault);
 
 // A new file started: the records it holds, where the damaged file and the export are, the tables read only in
 // part and the files kept aside.
