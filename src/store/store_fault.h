@@ -42,7 +42,8 @@ private:
 
 StoreFault storeFaultOf(const std::exception& error);
 // The same for an error met on `connection`: SQLite says no more than "disk I/O error" for a write that the system
-// refused, and the system's error number kept by the connection tells a used-up quota.
+// refused; the system's error number kept by the connection, or a write tried in the folder of the connection's
+// file, tells a used-up quota or a full disk.
 StoreFault storeFaultOf(const std::exception& error, SQLite::Database& connection);
 
 // Why the file or folder at path (which exists) cannot be written, as the system's error number (EROFS for a file
