@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <sqlite3.h>
@@ -346,6 +347,17 @@ void syncFolderOf(const QString& path)
 #endif
 }
 
+// Copies every page of the file at source into the database file at target, in one transaction.
+void writePagesInto(const QString& target, const QString& source)
+{
+    SQLite::Database into(QFile::encodeName(target).toStdString(), SQLite::OPEN_READWRITE);
+    into.setBusyTimeout(5000); // another program that writes holds the file for a moment
+    SQLite::Database from(QFile::encodeName(source).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Backup copy(into, from);
+    if (copy.executeStep() != SQLITE_DONE)
+        throw std::runtime_error("The database is being written by another program; it was left as it was");
+}
+
 } // namespace
 
 void SqliteServiceImpl::replaceFile(const QString& replacement)
@@ -358,8 +370,19 @@ void SqliteServiceImpl::replaceFile(const QString& replacement)
     m_daos.reset();
     m_db.reset();
     if (QFile::exists(path + u"-wal"_s)) {
+        // Another program has the file open: a new file renamed in its place would be paired with that program's
+        // log. A reader does not hold off a writer of a file in WAL mode, so the new file's pages are written into
+        // the store's file instead, in one transaction beside the reader.
+        try {
+            writePagesInto(path, replacement);
+        } catch (...) {
+            QFile::remove(replacement);
+            throw;
+        }
         QFile::remove(replacement);
-        throw std::runtime_error("The database is still open elsewhere; it was left as it was");
+        AppLogService::logSystem(u"New database written into the file, which another program has open"_s,
+                                 {{u"path"_s, path}});
+        return;
     }
     // The old file keeps a second name through the rename, which would otherwise free its blocks on the spot (a
     // year's take long): they are freed on a thread of their own once the new file is in place.

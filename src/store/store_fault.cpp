@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 #include <system_error>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,42 @@ std::string withSystemWords(const std::string& message, int systemError)
     return message + " (" + std::generic_category().message(systemError) + ")";
 }
 
+StoreFault faultOfSystemError(int systemError)
+{
+    if (systemError == ENOSPC)
+        return StoreFault::DiskFull;
+    if (systemError == EDQUOT)
+        return StoreFault::QuotaExceeded;
+    return StoreFault::Other;
+}
+
+// Why a write into the folder fails now, as the system's error number (0: it does not): a small file of its own,
+// gone as it is closed, written through SQLite's file layer as the store's files are.
+int writeFailureIn(const QString& folder)
+{
+    sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+    if (!files || !files->xOpen || !files->xGetLastError)
+        return 0;
+    const QByteArray name = QFile::encodeName(folder + u"/.orvane-write-check"_s);
+    std::vector<char> handle(static_cast<size_t>(files->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(handle.data());
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_DELETEONCLOSE
+                    | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_TEMP_JOURNAL;
+    errno = 0;
+    if (files->xOpen(files, name.constData(), file, flags, nullptr) != SQLITE_OK) {
+        const int refusal = files->xGetLastError(files, 0, nullptr);
+        if (file->pMethods)
+            file->pMethods->xClose(file);
+        return refusal;
+    }
+    const std::vector<char> block(64 * 1024, 0);
+    errno = 0;
+    const int written = file->pMethods->xWrite(file, block.data(), int(block.size()), 0);
+    const int refusal = written == SQLITE_OK ? 0 : files->xGetLastError(files, 0, nullptr);
+    file->pMethods->xClose(file);
+    return written == SQLITE_FULL && refusal == 0 ? ENOSPC : refusal;
+}
+
 } // namespace
 
 StoreOpenError::StoreOpenError(const std::string& sqliteMessage, int code, int systemError)
@@ -57,10 +95,8 @@ StoreFault storeFaultOf(const std::exception& error)
         return StoreFault::Other;
     // The shared-memory file beside a file in WAL mode is made and grown as the file opens; that fails as an I/O
     // error of its own, on a full disk as for other reasons: the system's error number tells.
-    if (sqlite->systemError == ENOSPC)
-        return StoreFault::DiskFull;
-    if (sqlite->systemError == EDQUOT)
-        return StoreFault::QuotaExceeded;
+    if (const StoreFault fromSystem = faultOfSystemError(sqlite->systemError); fromSystem != StoreFault::Other)
+        return fromSystem;
     switch (sqlite->code & 0xff) {
     case SQLITE_FULL:
         return StoreFault::DiskFull;
@@ -70,6 +106,23 @@ StoreFault storeFaultOf(const std::exception& error)
     default:
         return StoreFault::Other;
     }
+}
+
+StoreFault storeFaultOf(const std::exception& error, SQLite::Database& connection)
+{
+    const StoreFault fault = storeFaultOf(error);
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error);
+    if (fault != StoreFault::Other || !sqlite || (sqlite->getErrorCode() & 0xff) != SQLITE_IOERR)
+        return fault;
+    // The system's number for the failed write is gone by the time the error reaches here, often: the folder of
+    // the connection's file is asked again.
+    if (const StoreFault kept = faultOfSystemError(sqlite3_system_errno(connection.getHandle()));
+        kept != StoreFault::Other)
+        return kept;
+    const char* file = sqlite3_db_filename(connection.getHandle(), "main");
+    if (!file || !*file)
+        return StoreFault::Other;
+    return faultOfSystemError(writeFailureIn(QFileInfo(QString::fromUtf8(file)).absolutePath()));
 }
 
 int writeRefusalOf(const QString& path)

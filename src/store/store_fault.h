@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace SQLite {
+class Database;
+}
+
 namespace orvane {
 
 // What went wrong with the database file, as far as an error from the store tells; the user is told each
@@ -37,6 +41,10 @@ private:
 };
 
 StoreFault storeFaultOf(const std::exception& error);
+// The same for an error met on `connection`: SQLite says no more than "disk I/O error" for a write that the system
+// refused; the system's error number kept by the connection, or a write tried in the folder of the connection's
+// file, tells a used-up quota or a full disk.
+StoreFault storeFaultOf(const std::exception& error, SQLite::Database& connection);
 
 // Why the file or folder at path (which exists) cannot be written, as the system's error number (EROFS for a file
 // system mounted read-only, EACCES, ...), or 0 when it can. Asked through SQLite's file layer, which the store's

@@ -309,7 +309,7 @@ public:
             try {
                 written[staged.table] = writeStaged(staged);
             } catch (const std::exception& e) {
-                throw TableWriteFailed(staged.table, e);
+                throw TableWriteFailed(staged.table, e, m_db);
             }
         }
         m_statements.clear();
@@ -356,7 +356,7 @@ private:
                     else
                         replacement.writeThroughTriggers(write);
                 } catch (const std::exception& e) {
-                    throw TableWriteFailed(staged.table, e);
+                    throw TableWriteFailed(staged.table, e, replacement.database());
                 }
                 length.took(took.elapsed());
                 if (more && betweenSlices)
@@ -614,6 +614,13 @@ TableTransferStore::TableTransferStore(SQLite::Database& connection)
 }
 
 TableTransferStore::~TableTransferStore() = default;
+
+StoreFault TableTransferStore::faultOf(const std::exception& error)
+{
+    if (m_impl->store && !m_impl->store->isOpen())
+        return storeFaultOf(error); // its connection went with the failure
+    return storeFaultOf(error, m_impl->db());
+}
 
 void TableTransferStore::setRowCheck(std::function<void()> check)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_fault.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -61,6 +63,9 @@ public:
     // Called before each row a read hands out; it throws to stop the read (DatabaseWorker::readSnapshot stops a
     // read whose data has been cleared meanwhile).
     void setRowCheck(std::function<void()> check);
+
+    // What an error met on the store's connection tells of the store's disk (storeFaultOf).
+    StoreFault faultOf(const std::exception& error);
 
     // The local table's columns in their declared order; throws for a table that does not exist.
     QStringList columns(const QString& table);

@@ -14,8 +14,9 @@ namespace orvane {
 // It keeps what the cause tells of the store's disk (storeFaultOf).
 class TableWriteFailed final : public std::runtime_error {
 public:
-    TableWriteFailed(QString table, const std::exception& cause)
-        : std::runtime_error(cause.what()), table(std::move(table)), fault(storeFaultOf(cause))
+    // cause was met on connection.
+    TableWriteFailed(QString table, const std::exception& cause, SQLite::Database& connection)
+        : std::runtime_error(cause.what()), table(std::move(table)), fault(storeFaultOf(cause, connection))
     {
     }
     QString table;

@@ -15,6 +15,7 @@ namespace orvane::test {
 namespace {
 
 std::atomic<bool> g_full{false};
+std::atomic<bool> g_quotaUsedUp{false};
 std::atomic<int> g_sharedMemoryError{0};
 std::atomic<bool> g_readOnly{false};
 std::atomic<int> g_syncs{0};
@@ -41,6 +42,10 @@ int shimClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
 int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
+    if (g_quotaUsedUp) {
+        errno = EDQUOT; // what the system would have said, read by SQLite's xGetLastError
+        return SQLITE_IOERR_WRITE;
+    }
     return g_full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
@@ -139,6 +144,7 @@ FullDisk::FullDisk()
 {
     setHeldByAnotherReader({}, 0);
     g_full = false;
+    g_quotaUsedUp = false;
     g_sharedMemoryError = 0;
     g_readOnly = false;
     takeCalls();
@@ -156,6 +162,7 @@ FullDisk::~FullDisk()
 {
     setHeldByAnotherReader({}, 0);
     g_full = false;
+    g_quotaUsedUp = false;
     g_sharedMemoryError = 0;
     g_readOnly = false;
     sqlite3_vfs_unregister(&g_shim);
@@ -165,6 +172,11 @@ FullDisk::~FullDisk()
 void FullDisk::setFull(bool full)
 {
     g_full = full;
+}
+
+void FullDisk::setQuotaUsedUp(bool usedUp)
+{
+    g_quotaUsedUp = usedUp;
 }
 
 void FullDisk::setSharedMemoryError(int systemError)

@@ -17,6 +17,9 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void setFull(bool full);
+    // While set, every write fails as on a file system where the user's quota is used up: SQLite says "disk I/O
+    // error", the system EDQUOT.
+    void setQuotaUsedUp(bool usedUp);
     // While set (not 0), a shared-memory file (beside a file in WAL mode) cannot grow: mapping a page that it does
     // not have yet fails with SQLITE_IOERR_SHMSIZE, the system's error number being `systemError` (ENOSPC on a
     // full disk). Apart from setFull, since a file that holds it already still opens.

@@ -148,8 +148,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         return failed(u"Import failed: "_s + file.errorString());
 
     ImportResult result;
+    TableTransferStore target(m_store);
     try {
-        TableTransferStore target(m_store);
         std::unique_ptr<TableTransferStore::Import> import = target.beginImport();
         if (control)
             control->start(countRows(file, *control, pause).value_or(0));
@@ -163,6 +163,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         reader.beginObject();
         std::optional<QString> version;
         bool sawTables = false;
+        bool sawTableOfWrongType = false;
+        bool sawTableOfRows = false;
         RefusedRows refusals;
         const auto versionAccepted = [&version] { return version && version->startsWith(u"1."_s); };
         QString member;
@@ -196,8 +198,10 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                 if (reader.peek() != JsonPullReader::Kind::Array) {
                     reader.skipValue();
                     result.messages.append(u"Invalid data for table: "_s + table);
+                    sawTableOfWrongType = true;
                     continue;
                 }
+                sawTableOfRows = true;
                 try {
                     if (control)
                         control->setTable(table);
@@ -249,7 +253,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                 } catch (const PastGenerationError&) {
                     throw;
                 } catch (const std::exception& e) {
-                    throw TableFailure{table, QString::fromUtf8(e.what()), storeFaultOf(e)};
+                    throw TableFailure{table, QString::fromUtf8(e.what()), target.faultOf(e)};
                 }
             }
         }
@@ -258,6 +262,11 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             return failed(u"Version mismatch: expected 1.x, got "_s + version.value_or(u"null"_s));
         if (!sawTables)
             return failed(u"No tables data found"_s);
+        if (sawTableOfWrongType && !sawTableOfRows) {
+            // Tables were given, none of them as rows: the file is not what it claims to be.
+            result.messages.prepend(u"Invalid data: no table of the file is a list of records"_s);
+            return result;
+        }
         if (!refusals.isEmpty()) {
             result.messages = refusals.messages();
             result.repeatedKeys = refusals.firstRepeatedKeys();
@@ -296,7 +305,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         return result;
     } catch (const std::exception& e) {
         result.messages.append(u"Import failed: "_s + QString::fromUtf8(e.what()));
-        result.fault = storeFaultOf(e);
+        result.fault = target.faultOf(e);
         return result;
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/store_fault.h"
-
 #include <QString>
 #include <QStringList>
 

@@ -637,89 +637,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImportAcrossAClear,
                                            ClearDuringImport{"ReplaceBuilding", ImportMode::Replace, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An export that a clear overtook writes none of the cleared data out: no file, and no result.
+// The data section's export, held where a clear comes: as it starts to read (its snapshot taken), or once its file
+// is written under its name, as if the clear came during its last sync to disk.
+struct ExportHeldForAClear : ExportData {
+    bool atItsEnd = false;
+    std::shared_ptr<std::promise<void>> held;
+    std::shared_future<void> mayGoOn;
+
+    ExportResult operator()(TableTransferStore& source) const
+    {
+        if (!atItsEnd)
+            hold();
+        ExportResult exported = ExportData::operator()(source);
+        if (atItsEnd)
+            hold();
+        return exported;
+    }
+    void hold() const
+    {
+        held->set_value();
+        mayGoOn.wait();
+    }
+};
+
+// An export that a clear overtook writes none of the cleared data out, whether the clear came while it read or as
+// it ended: no file, and no result.
 TEST_F(ImportJobTest, AnExportAcrossAClearIsRefusedAndLeavesNoFile)
 {
     addEvents(1'000);
     const QString exportsFolder = homePath() + u"/exports"_s;
-    for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
-        std::promise<void> reading;
-        std::promise<void> cleared;
-        std::shared_future<void> clearDone = cleared.get_future().share();
-        auto exportJob = [&reading, clearDone, format, exportsFolder, clock = &clock()](TableTransferStore& source) {
-            reading.set_value();
-            clearDone.wait();
-            return DataExportService(source, *clock, exportsFolder).exportData(kAllExportDataTypes, format);
-        };
-        std::optional<QString> outcome;
-        auto run = [&]() -> QCoro::Task<> {
-            try {
-                outcome = (co_await worker().readSnapshot(std::move(exportJob))).path;
-            } catch (const PastGenerationError&) {
-                outcome = u"refused"_s;
-            }
-        };
-        spawn(run(), u"test"_s);
-        const std::future<void> started = reading.get_future();
-        while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QCoreApplication::processEvents();
-        runTask(clearLocalData(worker()));
-        cleared.set_value();
-        waitForStoreJobs();
+    for (const bool atItsEnd : {false, true}) {
+        for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
+            SCOPED_TRACE(std::string(atItsEnd ? "as it ends, " : "while it reads, ")
+                         + (format == ExportFormat::Json ? "JSON" : "CSV"));
+            auto held = std::make_shared<std::promise<void>>();
+            std::promise<void> cleared;
+            ExportHeldForAClear job{{kAllExportDataTypes, format, {}, {}, clock(), exportsFolder, nullptr},
+                                    atItsEnd,
+                                    held,
+                                    cleared.get_future().share()};
+            std::optional<QString> outcome;
+            auto run = [&]() -> QCoro::Task<> {
+                try {
+                    outcome = (co_await worker().readSnapshot(std::move(job))).path;
+                } catch (const PastGenerationError&) {
+                    outcome = u"refused"_s;
+                }
+            };
+            spawn(run(), u"test"_s);
+            const std::future<void> holding = held->get_future();
+            while (holding.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(QDir(exportsFolder).isEmpty(), !atItsEnd) << "an export that ended is under its name";
+            runTask(clearLocalData(worker()));
+            cleared.set_value();
+            waitForStoreJobs();
 
-        EXPECT_EQ(outcome, u"refused"_s);
-        EXPECT_TRUE(QDir(exportsFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        addEvents(1'000); // the next round's data
-    }
-}
-
-// The data section's export, held once its file is written under its name, as if the clear came during its last
-// sync to disk.
-struct ExportHeldAtItsEnd : ExportData {
-    std::shared_ptr<std::promise<void>> written;
-    std::shared_future<void> mayEnd;
-
-    ExportResult operator()(TableTransferStore& source) const
-    {
-        ExportResult exported = ExportData::operator()(source);
-        written->set_value();
-        mayEnd.wait();
-        return exported;
-    }
-};
-
-// A clear that comes as an export ends, its file already written, still leaves none of the cleared data out.
-TEST_F(ImportJobTest, AnExportRefusedAtItsEndLeavesNoFile)
-{
-    addEvents(1'000);
-    const QString exportsFolder = homePath() + u"/exports"_s;
-    for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
-        SCOPED_TRACE(format == ExportFormat::Json ? "JSON" : "CSV");
-        auto written = std::make_shared<std::promise<void>>();
-        std::promise<void> cleared;
-        ExportHeldAtItsEnd job{{kAllExportDataTypes, format, {}, {}, clock(), exportsFolder, nullptr},
-                               written,
-                               cleared.get_future().share()};
-        std::optional<QString> outcome;
-        auto run = [&]() -> QCoro::Task<> {
-            try {
-                outcome = (co_await worker().readSnapshot(std::move(job))).path;
-            } catch (const PastGenerationError&) {
-                outcome = u"refused"_s;
-            }
-        };
-        spawn(run(), u"test"_s);
-        const std::future<void> done = written->get_future();
-        while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QCoreApplication::processEvents();
-        ASSERT_FALSE(QDir(exportsFolder).isEmpty()) << "the export is written under its name";
-        runTask(clearLocalData(worker()));
-        cleared.set_value();
-        waitForStoreJobs();
-
-        EXPECT_EQ(outcome, u"refused"_s);
-        EXPECT_TRUE(QDir(exportsFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        addEvents(1'000); // the next round's data
+            EXPECT_EQ(outcome, u"refused"_s);
+            EXPECT_TRUE(QDir(exportsFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+            addEvents(1'000); // the next round's data
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include "data_fixture.h"
 
 #include "analysis/transfer/data_export_service.h"
+#include "store/table_transfer_store.h"
 #include "core/spawn.h"
 #include "support/accessible_press.h"
 #include "support/event_waits.h"
+#include "support/full_disk.h"
+#include "support/qt_printers.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
@@ -23,6 +26,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <SQLiteCpp/Database.h>
+
+#include <functional>
+#include <optional>
 
 namespace orvane::test {
 namespace {
@@ -308,6 +316,67 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-1'"_s), 0);
     EXPECT_EQ(section->importFile(), std::optional<QString>(path)); // kept for another try
     EXPECT_TRUE(child(u"startImport"_s)->isEnabled());
+}
+
+class DataSectionOnItsDiskTest : public DataSectionTest {
+protected:
+    FullDisk disk; // in place before the store opens
+};
+
+// What an import meets in the store's disk, in another program and in the file, told in the user's words: no name of
+// the store's tables, and "Import failed" once.
+TEST_F(DataSectionOnItsDiskTest, TheImportSaysWhatItMetInTheUsersWords)
+{
+    const auto file = [this](const QString& name, const QByteArray& content) {
+        QFile written(homePath() + u'/' + name);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(content);
+        return written.fileName();
+    };
+    const QString twoTasks = file(u"tasks.json"_s, R"({"version": "1.0", "tables": {"tasks": [
+        {"id": "t", "title": "x", "created_at": 1}, {"id": "u", "title": "y", "created_at": 1}]}})");
+    std::optional<SQLite::Database> reader;
+    struct Case {
+        const char* name;
+        QString path;
+        ImportMode mode;
+        std::function<void()> meet;
+        std::function<void()> leave;
+        QString said;
+        qint64 tasksAfter;
+    };
+    const Case cases[] = {
+        {"the data folder's quota used up", twoTasks, ImportMode::Merge, [this] { disk.setQuotaUsedUp(true); },
+         [this] { disk.setQuotaUsedUp(false); },
+         u"Import failed: Your disk quota is used up: free some of your space, then try again."_s, 0},
+        {"the data folder that cannot be written", twoTasks, ImportMode::Merge, [this] { disk.setReadOnly(true); },
+         [this] { disk.setReadOnly(false); },
+         u"Import failed: unable to open database: "_s + TableTransferStore::stagingPath(worker().databasePath()), 0},
+        {"another program in a read of the store", twoTasks, ImportMode::Replace,
+         [&] {
+             reader.emplace(worker().databasePath().toStdString(), SQLite::OPEN_READONLY);
+             reader->exec("BEGIN");
+             reader->execAndGet("SELECT COUNT(*) FROM tasks");
+         },
+         [&] { reader.reset(); }, u"Import successful: 2 records"_s, 2},
+        {"tables that are no lists of records",
+         file(u"wrong.json"_s, R"({"version": "1.0", "tables": {"usage_events": {"a": 1}, "tasks": "none"}})"),
+         ImportMode::Merge, [] {}, [] {}, u"Import failed: Invalid data: no table of the file is a list of records"_s,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(u"DELETE FROM tasks"_s);
+        section->findChildren<SegmentedButton*>().at(1)->segment(c.mode == ImportMode::Replace ? 1 : 0)->click();
+        section->setImportFile(c.path);
+        c.meet();
+        child(u"startImport"_s)->click();
+        overlayButton(u"confirm"_s)->click();
+        const QString said = takeMessage();
+        c.leave();
+        EXPECT_EQ(said, c.said) << logLines(u"Import failed"_s).join(u"\n"_s).toStdString();
+        EXPECT_EQ(count(u"tasks"_s), c.tasksAfter);
+    }
 }
 
 TEST_F(DataViewTest, SelectFileAnswersAScreenReadersPressWhileTheSystemDialogIsOpen)

@@ -23,6 +23,7 @@
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/free_space_text.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -367,6 +368,26 @@ void DataManagementSection::pickImportFile()
     });
 }
 
+namespace {
+
+// Why an import failed, after "Import failed: ": what the user can free on a full disk or a used-up quota (the
+// messages name the store's table that met it), the repeated keys of a refused file, else the first message,
+// without saying "Import failed" a second time.
+QString importFailureReason(const ImportResult& result)
+{
+    if (const QString freeSpace = freeSpaceAdvice(result.fault); !freeSpace.isEmpty())
+        return freeSpace;
+    if (result.repeatedKeys)
+        return text::data::repeatedKeys(*result.repeatedKeys);
+    if (result.messages.isEmpty())
+        return t(text::data::kUnknownError);
+    const QString prefix = u"Import failed: "_s;
+    const QString& first = result.messages.first();
+    return first.startsWith(prefix) ? first.mid(prefix.size()) : first;
+}
+
+} // namespace
+
 QCoro::Task<> DataManagementSection::doImport()
 {
     if (!m_importFile) {
@@ -408,10 +429,7 @@ QCoro::Task<> DataManagementSection::doImport()
         m_importFile.reset();
     } else {
         AppLogService::logSystem(u"Import failed"_s, {{u"messages"_s, QJsonArray::fromStringList(result.messages)}});
-        QString reason = result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first();
-        if (result.repeatedKeys)
-            reason = text::data::repeatedKeys(*result.repeatedKeys);
-        SnackBar::show(this, {t(text::data::kImportFailed) + reason, SnackMessage::Kind::Error});
+        SnackBar::show(this, {t(text::data::kImportFailed) + importFailureReason(result), SnackMessage::Kind::Error});
     }
     endJob(*m_importProgress);
 }
