@@ -20,7 +20,10 @@ class Timer;
 // BackendProbe::knowsNoAnswer): the work ends there, failed as one that found the backend unreachable.
 class BackendSilentError final : public BackendError {
 public:
-    BackendSilentError() : BackendError(0, QStringLiteral("The backend does not answer: nothing is sent until it does")) {}
+    BackendSilentError()
+        : BackendError(0, QStringLiteral("The backend does not answer: nothing is sent until it does"))
+    {
+    }
 };
 
 // While the backend is found unreachable, asks it whether it answers again: one small read of the user's own
@@ -31,8 +34,8 @@ public:
 // An answer without such a request before it (the backend answers, yet the sync failed) only ends the asking:
 // the sync's own retries take it from there. Before each request it asks `wanted` whether sync is still on
 // (switched off, or nobody signed in, the asking ends). The report names the request that got the answer (its
-// number, see BackendClient::nextRequestNumber): what was sent before it went into the hang, what was sent from it
-// on is answered.
+// number, see BackendClient::nextRequestNumber): requests sent before it went into the hang, those sent from it on
+// are answered like it.
 class BackendProbe final {
 public:
     static constexpr std::chrono::milliseconds kInterval{1'000};

@@ -1204,7 +1204,8 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
         QJsonObject body;
         body.insert(u"download"_s, download);
         const FunctionResponse response =
-            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout, requestStamp(store));
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout,
+                                                  requestStamp(store));
         if (response.status != 200)
             co_return;
         const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();

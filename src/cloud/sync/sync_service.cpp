@@ -79,7 +79,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_probe = std::make_unique<BackendProbe>(
         backend, clock, [this] { return isCloudSyncEnabled(); },
         [this](quint64 answeredRequest) { backendAnswersAgain(answeredRequest); });
-    m_engine->setBackendSilent([this] { return m_probe->knowsNoAnswer(); });
+    m_engine->setBackendSilent([this] { return knowsBackendSilent(); });
     connect(&backend, &BackendClient::requestTimedOut, this, [this] { noticeRequestTimedOut(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
@@ -475,6 +475,11 @@ void SyncService::backendAnswersAgain(quint64 answeredRequest)
 bool SyncService::isAskingBackend() const
 {
     return m_probe->isRunning();
+}
+
+bool SyncService::knowsBackendSilent() const
+{
+    return m_probe->knowsNoAnswer();
 }
 
 void SyncService::catchUpAgainSoon()

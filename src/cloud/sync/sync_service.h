@@ -50,8 +50,9 @@ struct FullSyncResult {
 // the answered request, and answers already coming, are left alone), tells backendReturned() and starts the
 // catch-up at once. Any request that runs out of its time limit starts the asking too. While the asking knows that
 // the backend does not answer, every exchange and transfer stops before its next request and ends as failed at
-// once (see BackendSilentError): nothing more is sent into the hang. The first full sync that gets through after an outage is followed by one more, once what
-// the other devices, asking as often, send up as they come back themselves has landed.
+// once (see BackendSilentError): nothing more is sent into the hang. The first full sync that gets through after an
+// outage is followed by one more, once what the other devices, asking as often, send up as they come back themselves
+// has landed.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
@@ -133,6 +134,8 @@ public:
     bool isSyncInProgress() const { return m_syncInProgress; }
     // After an outage: the backend is asked whether it answers again, until it does or sync is switched off.
     bool isAskingBackend() const;
+    // The asking knows that the backend does not answer: exchanges and transfers send nothing and fail at once.
+    bool knowsBackendSilent() const;
 
 signals:
     // The backend answers again after an outage: the catch-up starts now.
