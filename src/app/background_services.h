@@ -28,6 +28,8 @@ public:
     virtual void startPeriodicSync(int intervalSeconds, std::function<QCoro::Task<>()> onTick) = 0;
     // While held nothing is exchanged with the backend; see SyncService::setHeldForAccountSwitch.
     virtual void setHeldForAccountSwitch(bool held) = 0;
+    // Called each time the backend answers again after an outage, as the catch-up starts; replaces the one before.
+    virtual void setOnBackendReturned(std::function<void()> onReturn) = 0;
 };
 
 // The remote key/value configuration.

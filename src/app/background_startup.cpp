@@ -103,8 +103,11 @@ QCoro::Task<> BackgroundStartup::run()
 
     if (m_factories.sync)
         m_sync = m_factories.sync(); // none in a build without backend
-    if (m_sync)
+    if (m_sync) {
         m_sync->setupInstantSync();
+        // A wipe or logout asked for while the backend was away is carried out at its return, not at the next tick.
+        m_sync->setOnBackendReturned([this] { checkSecurityActionsNow(); });
+    }
     if (m_factories.remoteConfig)
         m_remoteConfig = m_factories.remoteConfig();
     if (m_factories.analytics && m_client.isConfigured()) {
@@ -546,13 +549,19 @@ QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& regist
     }
 }
 
+void BackgroundStartup::checkSecurityActionsNow()
+{
+    if (m_securityCheck)
+        spawn(m_securityCheck->checkAndExecute(), u"security_check"_s);
+}
+
 QCoro::Task<> BackgroundStartup::startPushListener(QString userId)
 {
     if (!m_factories.pushListener || (m_push && m_push->isStarted()))
         co_return;
     std::function<void()> onSecurityAction;
     if (m_securityCheck)
-        onSecurityAction = [this] { spawn(m_securityCheck->checkAndExecute(), u"security_check"_s); };
+        onSecurityAction = [this] { checkSecurityActionsNow(); };
     m_push = m_factories.pushListener(*m_notifications, m_deviceId, std::move(onSecurityAction));
     co_await m_push->start(userId);
 }

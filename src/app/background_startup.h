@@ -102,6 +102,7 @@ private:
     QCoro::Task<> registerDevice(bool force);
     QCoro::Task<> syncDeviceAliasesToLocal(DeviceRegistry& registry);
     QCoro::Task<> startPushListener(QString userId);
+    void checkSecurityActionsNow(); // a pending remote wipe or logout of this device is carried out; never fails
     QCoro::Task<> sendNewDeviceNotification(QString deviceName);
     QCoro::Task<bool> clearOldAccountsData(); // "Continue & Delete Data"; false when the data stays
 

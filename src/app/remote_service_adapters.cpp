@@ -26,6 +26,7 @@ namespace {
 class SyncAdapter final : public BackgroundSync {
 public:
     explicit SyncAdapter(SyncService& sync) : m_sync(sync) {}
+    ~SyncAdapter() override { QObject::disconnect(m_returned); }
     void setupInstantSync() override {} // done by sync start-up
     // A run that failed passes its failure on, so that the start-up tells it rather than a completed sync.
     QCoro::Task<bool> syncBidirectionalIncremental() override
@@ -48,9 +49,15 @@ public:
         m_sync.startPeriodicSync(intervalSeconds, std::move(onTick));
     }
     void setHeldForAccountSwitch(bool held) override { m_sync.setHeldForAccountSwitch(held); }
+    void setOnBackendReturned(std::function<void()> onReturn) override
+    {
+        QObject::disconnect(m_returned);
+        m_returned = QObject::connect(&m_sync, &SyncService::backendReturned, std::move(onReturn));
+    }
 
 private:
     SyncService& m_sync;
+    QMetaObject::Connection m_returned; // the sync service outlives this adapter
 };
 
 class AnalyticsAdapter final : public AnalyticsSink {

@@ -74,6 +74,7 @@ public:
         co_return;
     }
     void setHeldForAccountSwitch(bool held) override { m_calls << (held ? u"sync.hold"_s : u"sync.release"_s); }
+    void setOnBackendReturned(std::function<void()> onReturn) override { backendReturned = std::move(onReturn); }
     void startPeriodicSync(int intervalSeconds, std::function<QCoro::Task<>()> onTick) override
     {
         m_calls << u"sync.periodic:"_s + QString::number(intervalSeconds);
@@ -84,6 +85,7 @@ public:
     bool failFullSync = false;
     std::function<void()> whileUploading;
     std::function<QCoro::Task<>()> tick;
+    std::function<void()> backendReturned;
 
 private:
     CallLog& m_calls;

@@ -1106,6 +1106,64 @@ TEST_F(BackgroundStartupRemote, NewDeviceLoginIsPushedAndShownOnlyOnOtherDevices
     EXPECT_EQ(server->rows(u"login_history"_s).size(), 1);
 }
 
+// A wipe asked for this device while the backend hung is carried out as the backend answers again, not at the next
+// periodic tick minutes later.
+TEST_F(BackgroundStartupRemote, AWipeAskedDuringAHangIsCarriedOutAtTheReturn)
+{
+    const QString userId = signIn();
+    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); });
+    SyncService sync(worker(), *client, clock());
+    app->context().setSyncService(&sync);
+    start();
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    const auto pending = [&] {
+        const QList<QJsonObject> actions = server->rows(u"device_security_actions"_s);
+        return std::count_if(actions.begin(), actions.end(), [](const QJsonObject& action) {
+            return action.value(u"status"_s).toString() == u"pending"_s;
+        });
+    };
+    server->hang();
+    server->insertRow(u"device_security_actions"_s,
+                      {{"user_id", userId}, {"target_device_id", kDeviceId}, {"action_type", "wipe"},
+                       {"status", "pending"}, {"requested_at", clock().nowMs()}});
+    // A request runs out of its time limit; the probe's first request goes unanswered too.
+    bool triggerDone = false;
+    spawn([](BackendClient& client, bool& done) -> QCoro::Task<> {
+        try {
+            const Query everything;
+            co_await client.rest().select(u"tasks"_s, everything, std::chrono::milliseconds(1000));
+        } catch (const std::exception&) {
+        }
+        done = true;
+    }(*client, triggerDone), u"trigger"_s);
+    const auto advance = [&](qint64 ms) { // the service's timers and the client's time limits
+        clock().advance(ms);
+        backendClock.advance(ms);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        advance(100);
+        return triggerDone && sync.knowsBackendSilent();
+    }, 30000));
+    EXPECT_EQ(pending(), 1);
+
+    server->answersAgain();
+    const qint64 returned = clock().nowMs();
+    const bool wiped = QTest::qWaitFor([&] {
+        if (clock().nowMs() - returned < 5000)
+            advance(10);
+        return pending() == 0 && client->currentUserId().isEmpty();
+    }, 30000);
+    EXPECT_TRUE(wiped) << "after " << clock().nowMs() - returned << " ms";
+    EXPECT_EQ(store().usageEvents().getEventsForDate(clock().now().date()).size(), 0);
+    // What the hang left waiting ends at its time limit.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        advance(100);
+        return runningSpawnedTasks() == 0;
+    }, 30000));
+    startup.reset();
+    app->context().setSyncService(nullptr);
+}
+
 // A remote wipe clears the data before it signs out: a push that arrives for the session meanwhile stays out of
 // the list of the data that follows.
 TEST_F(BackgroundStartupRemote, APushForDataClearedSinceIsNotStored)

@@ -28,7 +28,7 @@ TEST_F(SyncTest, TheBackendProbeGivesUpAHeldRequestAndNoticesTheReturnWithinASec
     };
     int answers = 0;
     BackendProbe probe(
-        device.client, clock, []() -> QCoro::Task<bool> { co_return true; }, [&answers] { ++answers; });
+        device.client, clock, []() -> QCoro::Task<bool> { co_return true; }, [&answers](quint64) { ++answers; });
     server->setDelay(probed, 600'000);
     probe.start();
     clock.advance(0); // its first request goes at once

@@ -49,9 +49,12 @@ public:
     StorageClient& storage() { return m_storage; }
     RealtimeClient& realtime() { return m_realtime; }
 
-    // Every request still waiting for its answer fails at once: after the backend was found hanging, what was sent
-    // meanwhile will not be answered.
-    void abandonOpenRequests() { m_http.abandonOpenRequests(); }
+    // Requests, token refreshes included, are numbered in the order they are sent; this is the next one's number.
+    quint64 nextRequestNumber() const { return m_http.nextRequestNumber(); }
+    // Every request sent before the one numbered `number` and still waiting for its answer is given up at once
+    // (BackendTimeoutError, Cause::GivenUp): after the backend was found hanging, what was sent into the hang may
+    // never be answered. Its outcome is unknown. Later requests, and answers already coming, are left alone.
+    void abandonRequestsSentBefore(quint64 number) { m_http.abandonRequestsSentBefore(number); }
 
     QString currentUserId() const { return m_auth.currentUserId(); }
     // An account's functions (AI reports, suggestions) can be asked for: a backend and a signed-in user.

@@ -45,10 +45,19 @@ public:
     }
 };
 
-// A call that got no complete answer within its time limit.
+// A call that got no complete answer: its time limit passed, or it was given up because it was sent while the
+// backend did not answer. Either way the backend may have carried it out.
 class BackendTimeoutError final : public BackendError {
 public:
-    explicit BackendTimeoutError(const QString& message) : BackendError(0, message) {}
+    enum class Cause { TimeLimit, GivenUp };
+    explicit BackendTimeoutError(const QString& message, Cause cause = Cause::TimeLimit)
+        : BackendError(0, message), m_cause(cause)
+    {
+    }
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 // A call refused before it was sent, because the local data's account is not settled for the session

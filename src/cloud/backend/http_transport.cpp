@@ -45,6 +45,8 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         response = co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
                                              request.timeout);
     } catch (const BackendTimeoutError& e) {
+        if (e.cause() == BackendTimeoutError::Cause::GivenUp)
+            throw; // given up because the backend is known not to answer: nothing new to notice
         timedOut = e;
     }
     if (timedOut) {
@@ -57,9 +59,14 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     co_return response;
 }
 
-void HttpTransport::abandonOpenRequests()
+quint64 HttpTransport::nextRequestNumber() const
 {
-    orvane::abandonOpenRequests(m_network);
+    return orvane::nextRequestNumber(m_network);
+}
+
+void HttpTransport::abandonRequestsSentBefore(quint64 number)
+{
+    orvane::abandonRequestsSentBefore(m_network, number);
 }
 
 QCoro::Task<HttpResponse> HttpTransport::sendChecked(HttpRequest request)

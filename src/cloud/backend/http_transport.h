@@ -47,8 +47,11 @@ public:
 
     // Called whenever a request runs out of its time limit.
     void setOnTimedOut(std::function<void()> callback) { m_onTimedOut = std::move(callback); }
-    // Every request still waiting for its answer fails at once (BackendError, status 0).
-    void abandonOpenRequests();
+    // Requests are numbered in the order they are sent; this is the number of the next one.
+    quint64 nextRequestNumber() const;
+    // Every request sent before the one numbered `number` and still waiting for its answer fails at once
+    // (BackendTimeoutError, Cause::GivenUp); later ones, and those whose answer is coming, go on.
+    void abandonRequestsSentBefore(quint64 number);
 
 private:
     BackendConfig m_config;

@@ -27,13 +27,23 @@ struct ReplyGuard {
 };
 
 const char* const kAbandoned = "orvaneAbandoned";
+const char* const kRequestNumber = "orvaneRequestNumber"; // on each reply: its place in the order of sending
+const char* const kRequestsSent = "orvaneRequestsSent";   // on the network: how many it has sent
 
 } // namespace
 
-void abandonOpenRequests(QNetworkAccessManager& network)
+quint64 nextRequestNumber(const QNetworkAccessManager& network)
+{
+    return network.property(kRequestsSent).toULongLong();
+}
+
+void abandonRequestsSentBefore(QNetworkAccessManager& network, quint64 number)
 {
     for (QNetworkReply* reply : network.findChildren<QNetworkReply*>()) {
-        if (reply->isFinished())
+        // An answer that has begun to come is the caller's: the backend answers that request.
+        if (reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            continue;
+        if (reply->property(kRequestNumber).toULongLong() >= number)
             continue;
         reply->setProperty(kAbandoned, true);
         // Queued for the same reason as the time limit's abort: the caller may be one of the waiting coroutines.
@@ -44,8 +54,11 @@ void abandonOpenRequests(QNetworkAccessManager& network)
 QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
                                          QByteArray method, QByteArray body, std::chrono::milliseconds timeout)
 {
+    const quint64 number = nextRequestNumber(network);
+    network.setProperty(kRequestsSent, number + 1);
     ReplyGuard guard{network.sendCustomRequest(request, method, body)};
     QNetworkReply* reply = guard.reply;
+    reply->setProperty(kRequestNumber, number);
 
     bool timedOut = false;
     const std::unique_ptr<Timer> timer = clock.createTimer();
@@ -63,10 +76,13 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
     timer->stop();
     if (!guard.reply)
         throw BackendError(0, u"Request cancelled"_s);
-    if (timedOut)
+    // Only an abort that cut the request short loses its answer; one queued just before the answer came does not.
+    const bool cutShort = reply->error() == QNetworkReply::OperationCanceledError;
+    if (cutShort && reply->property(kAbandoned).toBool())
+        throw BackendTimeoutError(u"Request given up: sent while the backend did not answer"_s,
+                                  BackendTimeoutError::Cause::GivenUp);
+    if (cutShort && timedOut)
         throw BackendTimeoutError(u"Request timed out after %1 ms"_s.arg(qint64(timeout.count())));
-    if (reply->property(kAbandoned).toBool())
-        throw BackendError(0, u"Request given up: sent while the backend did not answer"_s);
 
     HttpResponse result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -12,7 +12,7 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 BackendProbe::BackendProbe(BackendClient& backend, const Clock& clock, std::function<QCoro::Task<bool>()> wanted,
-                           std::function<void()> onAnswersAgain)
+                           AnswersAgain onAnswersAgain)
     : m_backend(backend), m_clock(clock), m_wanted(std::move(wanted)), m_onAnswersAgain(std::move(onAnswersAgain)),
       m_timer(clock.createTimer())
 {
@@ -69,6 +69,7 @@ QCoro::Task<> BackendProbe::ask()
         co_return;
     }
     const qint64 askedAt = m_clock.nowMs();
+    const quint64 request = m_backend.nextRequestNumber();
     const std::chrono::milliseconds timeLimit = interval();
     bool answered = true;
     try {
@@ -95,7 +96,7 @@ QCoro::Task<> BackendProbe::ask()
     const bool wasUnanswered = m_unansweredSince.has_value();
     stop();
     if (wasUnanswered && m_onAnswersAgain)
-        m_onAnswersAgain();
+        m_onAnswersAgain(request);
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/backend/backend_error.h"
+
 #include <QCoroTask>
 #include <QtGlobal>
 
@@ -14,6 +16,16 @@ class BackendClient;
 class Clock;
 class Timer;
 
+// A request of sync work that was not sent because the backend is known not to answer (see
+// BackendProbe::knowsNoAnswer): the work ends there, failed as one that found the backend unreachable.
+class BackendSilentError final : public BackendError {
+public:
+    BackendSilentError()
+        : BackendError(0, QStringLiteral("The backend does not answer: nothing is sent until it does"))
+    {
+    }
+};
+
 // While the backend is found unreachable, asks it whether it answers again: one small read of the user's own
 // rows every second (every 5 s once it has gone unanswered for 10 minutes), each given up when its answer has
 // not come within that interval, so that a request the backend holds never keeps the next one waiting. The
@@ -21,20 +33,26 @@ class Timer;
 // backend's return instead of at the next retry of the sync or the next reconnection of the realtime socket.
 // An answer without such a request before it (the backend answers, yet the sync failed) only ends the asking:
 // the sync's own retries take it from there. Before each request it asks `wanted` whether sync is still on
-// (switched off, or nobody signed in, the asking ends).
+// (switched off, or nobody signed in, the asking ends). The report names the request that got the answer (its
+// number, see BackendClient::nextRequestNumber): requests sent before it went into the hang, those sent from it on
+// are answered like it.
 class BackendProbe final {
 public:
     static constexpr std::chrono::milliseconds kInterval{1'000};
     static constexpr std::chrono::milliseconds kLongOutageInterval{5'000};
     static constexpr std::chrono::minutes kLongOutage{10};
 
+    using AnswersAgain = std::function<void(quint64 answeredRequest)>;
+
     BackendProbe(BackendClient& backend, const Clock& clock, std::function<QCoro::Task<bool>()> wanted,
-                 std::function<void()> onAnswersAgain);
+                 AnswersAgain onAnswersAgain);
     ~BackendProbe();
 
     void start(); // asks at once, then at each interval; nothing while it asks already
     void stop();  // the backend is known to answer: forgets what went unanswered
     bool isRunning() const { return m_running; }
+    // A request of the asking went unanswered and none has been answered since: the backend does not answer.
+    bool knowsNoAnswer() const { return m_running && m_unansweredSince.has_value(); }
 
 private:
     QCoro::Task<> ask();
@@ -43,7 +61,7 @@ private:
     BackendClient& m_backend;
     const Clock& m_clock;
     std::function<QCoro::Task<bool>()> m_wanted;
-    std::function<void()> m_onAnswersAgain;
+    AnswersAgain m_onAnswersAgain;
     std::unique_ptr<Timer> m_timer;
     bool m_running = false;
     bool m_asking = false;

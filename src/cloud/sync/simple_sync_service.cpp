@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
+#include "cloud/sync/backend_probe.h"
 #include "cloud/sync/conflict_rule.h"
 #include "cloud/sync/sync_log.h"
 #include "cloud/sync/synced_table_catalogue.h"
@@ -291,6 +292,13 @@ void SimpleSyncService::requireNotHeld() const
         throw std::runtime_error("sync held until the account switch is answered");
 }
 
+DataGeneration::Stamp SimpleSyncService::requestStamp(const BoundStore& store) const
+{
+    if (m_backendSilent && m_backendSilent())
+        throw BackendSilentError();
+    return store.stamp();
+}
+
 QString SimpleSyncService::deviceId() const
 {
     return m_worker.currentDeviceId().value_or(QString());
@@ -449,8 +457,10 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
         try {
             // The rows were read in the work's generation: refused once it has ended.
             written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning,
-                                                       store.stamp());
+                                                       requestStamp(store));
         } catch (const PastGenerationError&) {
+            throw;
+        } catch (const BackendSilentError&) {
             throw;
         } catch (const std::exception& e) {
             error = errorText(e);
@@ -475,8 +485,10 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
             QJsonArray single;
             single.append(converted.at(i));
             written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns, returning,
-                                                       store.stamp());
+                                                       requestStamp(store));
         } catch (const PastGenerationError&) {
+            throw;
+        } catch (const BackendSilentError&) {
             throw;
         } catch (const std::exception& e) {
             error = errorText(e);
@@ -572,7 +584,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
         // The keys were read in the work's generation.
-        const QJsonArray rows = co_await m_backend.rest().download(table, query, store.stamp());
+        const QJsonArray rows = co_await m_backend.rest().download(table, query, requestStamp(store));
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
             if (pending.ids.contains(synced::recordId(table, synced::fromServerRow(row))))
@@ -608,6 +620,8 @@ QCoro::Task<> SimpleSyncService::uploadAllChanges(BoundStore store)
             co_await uploadChanges(store, table);
         } catch (const PastGenerationError&) {
             throw;
+        } catch (const BackendSilentError&) {
+            throw;
         } catch (const std::exception& e) {
             logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
             noteFailure(table, e);
@@ -628,7 +642,7 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, Q
         const QJsonArray same = co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit),
-            store.stamp());
+            requestStamp(store));
         for (const QJsonValue& row : same)
             rows.append(row.toObject());
     }
@@ -637,7 +651,7 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, Q
             table, Query{}.eq(u"user_id"_s, userId).gt(kServerUpdatedAt, stamp)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s)
                        .limit(limit - int(rows.size())),
-            store.stamp());
+            requestStamp(store));
         for (const QJsonValue& row : later)
             rows.append(row.toObject());
     }
@@ -724,6 +738,8 @@ QCoro::Task<> SimpleSyncService::downloadAllChanges(BoundStore store, Progress p
         try {
             co_await downloadChanges(store, table);
         } catch (const PastGenerationError&) {
+            throw;
+        } catch (const BackendSilentError&) {
             throw;
         } catch (const std::exception& e) {
             logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
@@ -966,7 +982,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
     // The rows were read in the work's generation: refused once it has ended, however long the call waited for
     // its token.
     const FunctionResponse response =
-        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout, store.stamp(),
+        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout, requestStamp(store),
                                              ExpectedAnswer::Object);
     if (response.status != 200) {
         throw std::runtime_error(
@@ -1047,6 +1063,8 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
             co_await uploadChanges(store, table);
             co_await downloadChanges(store, table);
         } catch (const PastGenerationError&) {
+            throw;
+        } catch (const BackendSilentError&) {
             throw;
         } catch (const std::exception& e) {
             failure = errorText(e);
@@ -1165,7 +1183,7 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty(BoundStore store)
         if (!co_await tableJob(store, std::move(syncedBefore)))
             continue;
         const Query query = Query{}.select(synced::identity(table).idColumn).eq(u"user_id"_s, userId).limit(1);
-        if (!(co_await m_backend.rest().select(table, query, std::nullopt, store.stamp())).isEmpty())
+        if (!(co_await m_backend.rest().select(table, query, std::nullopt, requestStamp(store))).isEmpty())
             continue;
         // Rows downloaded from other devices carry no local change: without this they would never go up again.
         auto mark = [table, key = userKey()](SyncedTableStore& tables) {
@@ -1209,8 +1227,8 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
         QJsonObject body;
         body.insert(u"download"_s, download);
         const FunctionResponse response =
-            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout, store.stamp(),
-                                                 ExpectedAnswer::Object);
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout,
+                                                  requestStamp(store), ExpectedAnswer::Object);
         if (response.status != 200)
             co_return;
         const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();

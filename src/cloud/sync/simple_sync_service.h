@@ -78,6 +78,10 @@ public:
     void setHeld(bool held) { m_held = held; }
     bool isHeld() const { return m_held; }
 
+    // Asked before each request: while it says that the backend does not answer, nothing is sent and the work
+    // ends with BackendSilentError, which no loop over tables or rows takes for a failure of its own.
+    void setBackendSilent(std::function<bool()> silent) { m_backendSilent = std::move(silent); }
+
     // The store as sync work that begins now sees it: taken where the work first reads or asks (or, for realtime,
     // where its channels join), and handed to each of its steps. The rows the work brings in are merged only while
     // the data generation and the session of now last and the account is not held.
@@ -164,6 +168,9 @@ private:
     }
 
     QString requireUser() const; // the signed-in user, while not held
+    // The stamp a request of the work is sent with; throws BackendSilentError instead while the backend is known
+    // not to answer. Every request of the engine takes its stamp here.
+    DataGeneration::Stamp requestStamp(const BoundStore& store) const;
     void requireNotHeld() const;
     static void requireSyncedTable(const QString& table);
     QString deviceId() const; // this device, the author of every local change
@@ -231,6 +238,7 @@ private:
     QHash<QString, qint64> m_loggedConflicts;
     std::function<void(const QString&)> m_onTableWentThrough;
     bool m_held = false;
+    std::function<bool()> m_backendSilent;
 };
 
 } // namespace orvane

@@ -92,7 +92,9 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
     m_probe = std::make_unique<BackendProbe>(
-        backend, clock, [this] { return isCloudSyncEnabled(); }, [this] { backendAnswersAgain(); });
+        backend, clock, [this] { return isCloudSyncEnabled(); },
+        [this](quint64 answeredRequest) { backendAnswersAgain(answeredRequest); });
+    m_engine->setBackendSilent([this] { return knowsBackendSilent(); });
     connect(&backend, &BackendClient::requestTimedOut, this, [this] { noticeRequestTimedOut(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
@@ -369,6 +371,8 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
             co_await m_engine->syncBidirectionalBatch(round, progress);
         } catch (const PastGenerationError&) {
             throw;
+        } catch (const BackendSilentError&) {
+            throw; // the per-table path would not be sent either
         } catch (const std::exception& e) {
             batchFailure = errorText(e);
             batchStatus = backendStatus(e);
@@ -418,7 +422,8 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
         if (self) {
             logSync(u"双向同步失败"_s, std::nullopt, failure);
             setLastError(u"同步失败："_s + *failure);
-            report(e, u"syncBidirectional"_s);
+            if (!dynamic_cast<const BackendSilentError*>(&e)) // nothing was sent: no fault to report
+                report(e, u"syncBidirectional"_s);
         }
     }
     if (!self)
@@ -504,19 +509,26 @@ void SyncService::noticeRequestTimedOut()
     m_probe->start();
 }
 
-void SyncService::backendAnswersAgain()
+void SyncService::backendAnswersAgain(quint64 answeredRequest)
 {
     logSync(u"后端已恢复：开始补偿同步"_s);
-    // A backend that hung leaves what was sent meanwhile unanswered: the catch-up must not wait for those.
-    m_backend.abandonOpenRequests();
+    // A backend that hung leaves what was sent into the hang unanswered: the catch-up must not wait for those.
+    // What was sent from the answered request on is answered like it.
+    m_backend.abandonRequestsSentBefore(answeredRequest);
     if (m_retryTimer)
         m_retryTimer->stop();
+    emit backendReturned();
     spawn(syncBidirectionalIncremental(), u"backendAnswersAgain"_s);
 }
 
 bool SyncService::isAskingBackend() const
 {
     return m_probe->isRunning();
+}
+
+bool SyncService::knowsBackendSilent() const
+{
+    return m_probe->knowsNoAnswer();
 }
 
 void SyncService::catchUpAgainSoon()

@@ -46,9 +46,13 @@ struct FullSyncResult {
 // data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
 // unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
 // the first minute, and meanwhile the backend is asked every second whether it answers: its first answer gives up
-// the requests still waiting (a backend that hung never answers them) and starts the catch-up at once. Any request
-// that runs out of its time limit starts the asking too. The first full sync that gets through after an outage is followed by one more, once what
-// the other devices, asking as often, send up as they come back themselves has landed.
+// the requests sent into the hang and still waiting (a backend that hung may never answer them; what was sent after
+// the answered request, and answers already coming, are left alone), tells backendReturned() and starts the
+// catch-up at once. Any request that runs out of its time limit starts the asking too. While the asking knows that
+// the backend does not answer, every exchange and transfer stops before its next request and ends as failed at
+// once (see BackendSilentError): nothing more is sent into the hang. The first full sync that gets through after an
+// outage is followed by one more, once what the other devices, asking as often, send up as they come back themselves
+// has landed.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
@@ -136,6 +140,12 @@ public:
     bool isSyncInProgress() const { return m_syncInProgress; }
     // After an outage: the backend is asked whether it answers again, until it does or sync is switched off.
     bool isAskingBackend() const;
+    // The asking knows that the backend does not answer: exchanges and transfers send nothing and fail at once.
+    bool knowsBackendSilent() const;
+
+signals:
+    // The backend answers again after an outage: the catch-up starts now.
+    void backendReturned();
 
 private:
     enum class Exchange { Full, Instant };
@@ -161,7 +171,7 @@ private:
     void forgetFailures(); // the data they were met for was cleared: nothing of them is shown
     void catchUpAgainSoon();
     void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
-    void backendAnswersAgain(); // the probe's first answer after an outage: catch up now
+    void backendAnswersAgain(quint64 answeredRequest); // the probe's first answer after an outage: catch up now
     void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone
     QCoro::Task<FullSyncResult> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);

@@ -269,10 +269,16 @@ TEST_F(DeviceMergeTest, ARefusedMergeChangesNothingLocally)
     EXPECT_FALSE(overlayOpen());
 }
 
-TEST_F(DeviceMergeTest, NoAnswerWithin30SecondsIsReportedUnknownAfterReadingTheRegistryAgain)
+// The merge's answer is lost, by its time limit or given up at the backend's return after a hang: the backend may
+// have merged, so the registry is read again and the result told as unknown, never as a failure.
+enum class LostAnswer { TimeLimit, GivenUpAfterAHang };
+
+class DeviceMergeLostAnswer : public DeviceMergeTest, public ::testing::WithParamInterface<LostAnswer> {};
+
+TEST_P(DeviceMergeLostAnswer, IsReportedUnknownAfterReadingTheRegistryAgain)
 {
     DevicesSection* devices = openSection();
-    server->setDelay(u"/rest/v1/rpc/merge_devices"_s, 1500);
+    server->setDelay(u"/rest/v1/rpc/merge_devices"_s, GetParam() == LostAnswer::TimeLimit ? 1500 : 60'000);
     confirmMerge(devices);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const StandinRequest& request : server->requests()) {
@@ -282,8 +288,11 @@ TEST_F(DeviceMergeTest, NoAnswerWithin30SecondsIsReportedUnknownAfterReadingTheR
         return false;
     }, 30000));
     server->clearRequests();
-    clock().advance(30'000);
-    EXPECT_TRUE(takeMessage().startsWith(u"The merge did not answer within 30 seconds"_s));
+    if (GetParam() == LostAnswer::TimeLimit)
+        clock().advance(30'000);
+    else
+        client->abandonRequestsSentBefore(client->nextRequestNumber());
+    EXPECT_TRUE(takeMessage().startsWith(u"The merge got no answer, so its result is unknown."_s));
     bool reread = false;
     for (const StandinRequest& request : server->requests())
         reread |= request.path.endsWith(u"user_devices"_s);
@@ -292,6 +301,12 @@ TEST_F(DeviceMergeTest, NoAnswerWithin30SecondsIsReportedUnknownAfterReadingTheR
     EXPECT_FALSE(sync->isMaintenancePaused());
     EXPECT_FALSE(overlayOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(DevicesSection, DeviceMergeLostAnswer,
+                         ::testing::Values(LostAnswer::TimeLimit, LostAnswer::GivenUpAfterAHang),
+                         [](const auto& info) {
+                             return info.param == LostAnswer::TimeLimit ? "TimeLimit" : "GivenUpAfterAHang";
+                         });
 
 TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
 {

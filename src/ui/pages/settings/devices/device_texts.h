@@ -40,9 +40,9 @@ constexpr Bi kMergeNote{u"After merging, all usage records, tasks and settings f
 constexpr Bi kMerging{u"Merging device data...", u"正在合并设备数据..."};
 constexpr Bi kDeviceMerged{u"Device merged", u"设备已合并"};
 constexpr Bi kMergeFailed{u"Merge failed: ", u"合并失败: "};
-constexpr Bi kMergeUnknown{u"The merge did not answer within 30 seconds, so its result is unknown. The device list was "
-                           u"read again; try the merge again if the device is still listed.",
-                           u"合并在 30 秒内没有响应，结果未知。已重新读取设备列表；如果该设备仍在列表中，请重试合并。"};
+constexpr Bi kMergeUnknown{u"The merge got no answer, so its result is unknown. The device list was read again; try "
+                           u"the merge again if the device is still listed.",
+                           u"合并没有得到响应，结果未知。已重新读取设备列表；如果该设备仍在列表中，请重试合并。"};
 
 constexpr Bi kRemoteLogoutQuestion{u"Are you sure you want to log out this device? It will be forcefully signed out.",
                                    u"确定要登出此设备吗？该设备将被强制退出登录。"};

@@ -315,8 +315,9 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
     try {
         bool merged = true;
         try {
-            co_await devices.mergeDevice(source, target); // the request gives up after 30 s
+            co_await devices.mergeDevice(source, target);
         } catch (const BackendTimeoutError&) {
+            // No answer within 30 s, or given up as sent while the backend hung: the backend may have merged.
             merged = false;
         }
         if (!self) {
