@@ -287,7 +287,8 @@ void Overlay::finish(QVariant value)
     if (QWidget* window = parentWidget()) {
         blockBehindTopmost(*window);
         const QWidget* focus = window->focusWidget();
-        if (m_returnFocus && (!focus || focus == this || isAncestorOf(focus)) && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
+        const bool focusHere = !focus || focus == this || isAncestorOf(focus);
+        if (m_returnFocus && focusHere && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
             m_returnFocus->setFocus(Qt::OtherFocusReason);
     }
     complete(value);

@@ -49,7 +49,10 @@ void collectFocusStops(QWidget& widget, QList<QWidget*>& stops)
 // view where it is).
 class KeyFocusWatch final : public QObject {
 public:
-    KeyFocusWatch(std::function<void(QWidget&)> reached, QObject* parent) : QObject(parent), m_reached(std::move(reached)) {}
+    KeyFocusWatch(std::function<void(QWidget&)> reached, QObject* parent)
+        : QObject(parent), m_reached(std::move(reached))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -68,7 +71,8 @@ private:
 } // namespace
 
 VirtualRowList::VirtualRowList(Factory make, QWidget* parent)
-    : QAbstractScrollArea(parent), m_keyFocusWatch(new KeyFocusWatch([this](QWidget& control) { bringIntoView(control); }, this)),
+    : QAbstractScrollArea(parent),
+      m_keyFocusWatch(new KeyFocusWatch([this](QWidget& control) { bringIntoView(control); }, this)),
       m_make(std::move(make))
 {
     setFrameShape(QFrame::NoFrame);
@@ -499,11 +503,10 @@ void VirtualRowList::bringIntoView(QWidget& control)
         return;
     // The whole row where it fits, its top where it does not.
     QScrollBar* bar = verticalScrollBar();
-    const QRect shown = row->geometry();
-    if (shown.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + shown.bottom() + 1 - viewport()->height());
-    if (row->geometry().top() < 0)
-        bar->setValue(bar->value() + row->geometry().top());
+    if (const int below = row->geometry().bottom() + 1 - viewport()->height(); below > 0)
+        bar->setValue(bar->value() + below);
+    if (const int above = row->geometry().top(); above < 0)
+        bar->setValue(bar->value() + above); // placed again by the first scroll
 }
 
 void VirtualRowList::placeLater()

@@ -25,10 +25,10 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -82,7 +82,8 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     layout->addWidget(sectionLabel(t(text::kDescriptionOptional), body));
     m_description = formTextArea(t(text::kDescriptionOptional), 2, body);
     m_description->setPlainText(m_form.description);
-    connect(m_description, &QPlainTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { m_form.description = m_description->toPlainText(); });
     layout->addWidget(m_description);
 
     layout->addWidget(sectionLabel(t(text::kCondition), body));
