@@ -39,6 +39,7 @@ void BackendProbe::stop()
     m_running = false;
     m_timer->stop();
     m_unansweredSince.reset();
+    m_silent = false;
 }
 
 std::chrono::milliseconds BackendProbe::interval() const
@@ -72,13 +73,16 @@ QCoro::Task<> BackendProbe::ask()
     const quint64 request = m_backend.nextRequestNumber();
     const std::chrono::milliseconds timeLimit = interval();
     bool answered = true;
+    bool silent = false;
     try {
         const Query query = Query{}.select(u"key"_s).eq(u"user_id"_s, userId).limit(1);
         co_await m_backend.rest().select(u"app_settings"_s, query, timeLimit);
     } catch (const BackendError& e) {
         answered = e.status() > 0 && e.status() < 500; // refused or not found is an answer too
+        silent = e.status() == 0;                      // a 5xx is the backend's own answer, not silence
     } catch (const std::exception&) {
         answered = false;
+        silent = true;
     }
     if (!*alive)
         co_return;
@@ -88,6 +92,7 @@ QCoro::Task<> BackendProbe::ask()
     if (!answered) {
         if (!m_unansweredSince)
             m_unansweredSince = m_clock.nowMs();
+        m_silent = silent;
         // One request each interval: one given up at its time limit is followed at once.
         const std::chrono::milliseconds spent(m_clock.nowMs() - askedAt);
         m_timer->start(std::max(std::chrono::milliseconds(0), interval() - spent));

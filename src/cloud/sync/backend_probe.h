@@ -51,8 +51,9 @@ public:
     void start(); // asks at once, then at each interval; nothing while it asks already
     void stop();  // the backend is known to answer: forgets what went unanswered
     bool isRunning() const { return m_running; }
-    // A request of the asking went unanswered and none has been answered since: the backend does not answer.
-    bool knowsNoAnswer() const { return m_running && m_unansweredSince.has_value(); }
+    // The last request of the asking got no answer at all (no 5xx either) and none has been answered since: the
+    // backend does not answer.
+    bool knowsNoAnswer() const { return m_running && m_silent; }
 
 private:
     QCoro::Task<> ask();
@@ -66,6 +67,7 @@ private:
     bool m_running = false;
     bool m_asking = false;
     std::optional<qint64> m_unansweredSince; // the first request that got no answer, since the last answer
+    bool m_silent = false;                   // the last request got no answer at all
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -102,6 +102,10 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
 
 OrvaneApp::~OrvaneApp()
 {
+    // The pages die with the window's children, after this object's members: they must not reach back here.
+    for (const QPointer<QWidget>& page : std::as_const(m_pushed))
+        if (page)
+            disconnect(page, nullptr, this, nullptr);
     m_context.setRemoteUpdates(nullptr);
     m_context.confirmAccountSwitch = {};
 }
