@@ -143,7 +143,10 @@ TEST_F(AccountLogoutTest, ABackendThatDoesNotAnswerHoldsTheUploadStepNoLongerTha
     EXPECT_TRUE(dialog->bodyText().contains(u"could not be uploaded"_s)) << dialog->bodyText().toStdString();
     EXPECT_TRUE(child(u"export"_s, dialog)->isVisible());
     EXPECT_TRUE(localTaskKept());
+    // What was sent into the hang stays unanswered: its time limit ends the pass.
     server->answersAgain();
+    clock().advance(std::chrono::milliseconds(std::chrono::minutes(2)).count());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sync->isSyncInProgress(); }, 30000));
 }
 
 TEST_F(AccountLogoutTest, CancellingChangesNothing)
