@@ -34,8 +34,8 @@ constexpr Bi kCheckingUnsynced{u"Uploading your latest changes...", u"正在上�
 constexpr Bi kLogoutUnsyncedTitle{u"Unsynced Data Will Be Deleted", u"未同步的数据将被删除"};
 constexpr Bi kLogoutNoSync{u"Cloud sync is off, so this data exists only on this device.",
                            u"云同步未开启，这些数据只保存在这台设备上。"};
-constexpr Bi kLogoutSyncFailed{u"They could not be uploaded, so they exist only on this device.",
-                               u"它们无法上传，因此只保存在这台设备上。"};
+constexpr Bi kLogoutSyncFailed{u"This data could not be uploaded, so it exists only on this device.",
+                               u"这些数据无法上传，因此只保存在这台设备上。"};
 constexpr Bi kLogoutUnknown{u"Cloud sync is not ready, so local data may exist only on this device.",
                             u"云同步尚未就绪，本地数据可能只保存在这台设备上。"};
 constexpr Bi kLogoutExportOffer{u"Export your data first to keep a copy.", u"可以先导出数据保留一份副本。"};
