@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QCoroTimer>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
 #include <QLabel>
 #include <QFile>
 #include <QProgressBar>
@@ -125,26 +127,42 @@ TEST(AppUpdateDialogStates, EnterOnUpdateNowStartsTheDownload)
     }
 }
 
-// The update dialog shown as the window opens, before anything in it had the focus: Esc gives the focus back to the
-// window, where the keys go on, instead of to nothing.
-TEST(AppUpdateDialogFocus, EscGivesTheFocusBackToTheWindowItOpenedOver)
+// The update dialog shown as the window opens, before anything in it had the focus: only its action claims the
+// focus while it is open (not the dialog around it), and Esc or "Later" give the keys to the window's first control
+// past the title bar, never to the window's frame.
+TEST(AppUpdateDialogFocus, ClosingGivesTheKeysToTheFirstControlOfTheWindowItOpenedOver)
 {
     test::LanguageGuard english(Language::English);
-    QWidget window;
-    window.resize(800, 600);
-    auto* rail = new QPushButton(u"Home"_s, &window);
-    window.show();
-    Overlay* overlay = Overlay::open(&window, new AppUpdateDialog(u"https://example.com/o"_s, u"1.5.0"_s, {}), {});
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "Later");
+        QMainWindow window;
+        window.resize(800, 600);
+        auto* titleBar = new QWidget(&window);
+        new QHBoxLayout(titleBar);
+        titleBar->layout()->addWidget(new QPushButton(u"Notifications"_s, titleBar));
+        window.setMenuWidget(titleBar);
+        auto* central = new QWidget(&window);
+        auto* rail = new QPushButton(u"Home"_s, central);
+        window.setCentralWidget(central);
+        window.show();
+        auto* dialog = new AppUpdateDialog(u"https://example.com/o"_s, u"1.5.0"_s, {});
+        Overlay* overlay = Overlay::open(&window, dialog, {});
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::focusWidget(), dialog->findChild<QPushButton*>(u"updateNowButton"_s));
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(dialog)->state().focused) << "the dialog claims the focus";
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(overlay->isFinished());
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    EXPECT_TRUE(focus == &window || focus == rail);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            ASSERT_EQ(QApplication::focusWidget(), dialog->findChild<QPushButton*>(u"laterButton"_s));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_TRUE(overlay->isFinished());
+        EXPECT_EQ(QApplication::focusWidget(), rail);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTheVersion)

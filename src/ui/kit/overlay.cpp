@@ -110,15 +110,31 @@ private:
     bool m_handle;
 };
 
+// The label that shows a dialog's title, if it has one.
+const QLabel* dialogTitle(const QWidget& content)
+{
+    const QList<QLabel*> labels = content.findChildren<QLabel*>();
+    const auto title = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->property(kDialogTitle).toBool();
+    });
+    return title != labels.end() ? *title : nullptr;
+}
+
 // What a dialog is called: its title line, else what its content is called.
 QString dialogName(const QWidget& content)
 {
-    const QList<QLabel*> labels = content.findChildren<QLabel*>();
-    for (const QLabel* label : labels) {
-        if (label->property(kDialogTitle).toBool())
-            return label->text();
-    }
-    return content.accessibleName();
+    const QLabel* title = dialogTitle(content);
+    return title ? title->text() : content.accessibleName();
+}
+
+// Whether a control stands on the line of the dialog's title, as its close button does.
+bool onTitleLine(const QWidget& control, const QLabel* title, const QWidget& card)
+{
+    if (!title || !title->isVisibleTo(&card))
+        return false;
+    const QRect line(title->mapTo(&card, QPoint(0, 0)), title->size());
+    const QRect place(control.mapTo(&card, QPoint(0, 0)), control.size());
+    return place.top() <= line.bottom() && place.bottom() >= line.top();
 }
 
 // The card is what a screen reader announces as the dialog, named by its content's title.
@@ -166,6 +182,19 @@ QList<QWidget*> tabStops(QWidget& root)
             && std::any_of(all.begin(), all.end(), [stop](const QWidget* w) { return stop->isAncestorOf(w); });
     });
     return stops;
+}
+
+// Where the keys go in a window that had no focused control: its first control as it reads, past the title bar the
+// application draws (a system's title bar takes no keys); the window itself where it has none.
+QWidget* firstControlOf(QWidget& window)
+{
+    const auto* main = qobject_cast<const QMainWindow*>(&window);
+    const QWidget* titleBar = main ? main->menuWidget() : nullptr;
+    const QList<QWidget*> stops = tabStops(window);
+    const auto first = std::find_if(stops.begin(), stops.end(), [titleBar](const QWidget* stop) {
+        return !titleBar || !titleBar->isAncestorOf(stop);
+    });
+    return first != stops.end() ? *first : stops.value(0, &window);
 }
 
 } // namespace
@@ -256,26 +285,37 @@ Overlay* Overlay::containing(const QWidget* widget)
 void Overlay::focusFirst()
 {
     // The content's own choice: a field it handed the keys to (a focus proxy), or one it gave the focus as it was
-    // built; else the first field or button, never the card itself, which readers meet as an unnamed frame.
-    QWidget* chosen = m_content->focusProxy() ? m_content : m_content->focusWidget();
+    // built; else the first field or button of its body, never the card itself, which readers meet as an unnamed
+    // frame, nor the close button beside its title (Return there would close it). Where the body has none yet (it
+    // makes its fields a turn later), the keys wait on the first control, or the overlay, until it does.
+    QWidget* own = m_content->focusProxy() ? m_content : m_content->focusWidget();
     const QList<QWidget*> stops = tabStops(*m_card);
-    if (chosen != m_content && !stops.contains(chosen))
-        chosen = stops.value(0);
-    (chosen ? chosen : this)->setFocus(Qt::OtherFocusReason);
+    QWidget* chosen = nullptr;
+    if (own && own != m_waitingFocus && (own == m_content || stops.contains(own))) {
+        chosen = own;
+    } else {
+        const QLabel* title = dialogTitle(*m_content);
+        const auto body = std::find_if(stops.begin(), stops.end(), [&](const QWidget* stop) {
+            return !onTitleLine(*stop, title, *m_card);
+        });
+        chosen = body != stops.end() ? *body : nullptr;
+    }
+    m_waitingFocus = chosen ? nullptr : stops.value(0, this);
+    (chosen ? chosen : m_waitingFocus.data())->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* Overlay::openerOf(QWidget& context)
 {
     // What opened the overlay is where the keys go on when it closes: what had the focus inside the area that opened
     // it, else that control itself where it takes the focus (a clicked tool button keeps none), else what had the
-    // focus; the window where nothing had.
+    // focus; none where nothing had (the window's first control takes it then).
     QWidget* window = context.window();
     QWidget* focus = window->focusWidget();
     if (focus && context.isAncestorOf(focus))
         return focus;
     if (&context != window && (context.focusPolicy() & Qt::TabFocus))
         return &context;
-    return focus ? focus : window;
+    return focus;
 }
 
 void Overlay::finish(QVariant value)
@@ -288,8 +328,9 @@ void Overlay::finish(QVariant value)
         blockBehindTopmost(*window);
         const QWidget* focus = window->focusWidget();
         const bool focusHere = !focus || focus == this || isAncestorOf(focus);
-        if (m_returnFocus && focusHere && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
-            m_returnFocus->setFocus(Qt::OtherFocusReason);
+        QWidget* opener = m_returnFocus && m_returnFocus != window ? m_returnFocus.data() : firstControlOf(*window);
+        if (focusHere && opener->isEnabled() && opener->isVisible())
+            opener->setFocus(Qt::OtherFocusReason);
     }
     complete(value);
     deleteLater();
@@ -391,6 +432,8 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
         place();
     } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();
+        if (m_waitingFocus && parentWidget()->focusWidget() == m_waitingFocus)
+            focusFirst();
     } else if (watched == m_owner && event->type() == QEvent::Hide && m_owner->isHidden()) {
         finish(); // its page went (a hidden window leaves its pages shown, and its overlays open)
     }

@@ -52,8 +52,9 @@ public:
     };
 
     // Opens over the context's window at once; the overlay takes the content. The keys go to the content's chosen
-    // field, else its first; as it closes they go back to the opener: what had the focus within the context, else
-    // the context itself where it takes the focus, else what had it in the window, else the window.
+    // field, else the first of its body (not a close button beside its title); as it closes they go back to the
+    // opener: what had the focus within the context, else the context itself where it takes the focus, else what had
+    // it in the window, else the window's first control past its title bar.
     static Overlay* open(QWidget* context, QWidget* content, Options options);
     // Opens and waits for the value.
     static QCoro::Task<QVariant> show(QWidget* context, QWidget* content, Options options);
@@ -114,6 +115,7 @@ private:
     QPointer<detail::OverlayDone> m_done;
     QPointer<QWidget> m_owner;       // the area whose hiding closes this overlay, if any
     QPointer<QWidget> m_returnFocus; // the opener, which takes the focus back when the overlay closes
+    QPointer<QWidget> m_waitingFocus; // where the keys wait while the content's body has no control yet
     Options m_options;
     bool m_finished = false;
     int m_sheetHeight = -1; // chosen by dragging; the content's preferred height until then

@@ -275,16 +275,26 @@ void AppUpdateDialog::render()
     m_retry->setVisible(m_state == State::Error);
     updateGeometry();
     // The keys go to the action the state offers, which screen readers then tell as focused; Esc still closes.
-    QPushButton* action = m_state == State::Idle ? m_updateNow
-                        : m_state == State::Done ? m_install
-                        : m_state == State::Error ? m_retry
-                                                  : nullptr;
     const QWidget* focus = QApplication::focusWidget();
     const QWidget* holder = Overlay::containing(this) ? static_cast<const QWidget*>(Overlay::containing(this)) : this;
     const bool keysHere = focus && (focus == holder || holder->isAncestorOf(focus));
-    setFocusProxy(action);
-    if (action && keysHere)
+    if (QPushButton* action = offeredAction(); action && keysHere)
         action->setFocus(Qt::OtherFocusReason);
+}
+
+void AppUpdateDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QPushButton* action = offeredAction())
+        action->setFocus(Qt::OtherFocusReason); // the field the dialog opens on
+}
+
+QPushButton* AppUpdateDialog::offeredAction() const
+{
+    return m_state == State::Idle   ? m_updateNow
+         : m_state == State::Done   ? m_install
+         : m_state == State::Error  ? m_retry
+                                    : nullptr;
 }
 
 } // namespace orvane

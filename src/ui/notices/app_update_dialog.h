@@ -48,7 +48,11 @@ public:
 
     static QString percentText(double progress);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QPushButton* offeredAction() const; // the button of what the state offers, which takes the keys
     QCoro::Task<> startDownload();
     QCoro::Task<> openReleasePage();
     void fail(const std::exception& e);
