@@ -87,8 +87,12 @@ TEST_F(LimitsWidgets, TheDialogOpensOnItsFirstControlAndTabGoesAsItReads)
     QWidget* first = window->focusWidget();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(view->isAncestorOf(first)) << "the focus is on the dialog's frame";
+    EXPECT_NE(first->accessibleName(), u"Close"_s) << "the dialog opens on its close button";
 
-    const QList<QWidget*> reached = test::tabChain(*first, 100);
+    // Tab goes through the body as it reads, and comes round to the title's close button last.
+    QList<QWidget*> reached = test::tabChain(*first, 100);
+    ASSERT_FALSE(reached.isEmpty());
+    EXPECT_EQ(reached.takeLast()->accessibleName(), u"Close"_s);
     QList<QWidget*> stops{first};
     stops += reached;
     QList<QPoint> places;
