@@ -197,6 +197,20 @@ TEST_F(GoalViews, CreateGoalOpensOnItsTitleAndTabLeavesTheDescription)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(page->window()->focusWidget(), dialog->titleField());
     test::expectAFormsTextArea(*dialog->descriptionField(), u"Description (optional)"_s);
+
+    // The category chips, filled in once loaded, come where they stand: after the metrics, before the slider.
+    ASSERT_FALSE(dialog->categoryChips().isEmpty());
+    const QList<QWidget*> reached = test::tabChain(*dialog->metricChips().last(), 40);
+    const qsizetype chip = reached.indexOf(dialog->categoryChips().first());
+    const qsizetype slider = reached.indexOf(dialog->slider());
+    const auto cancel = std::find_if(reached.begin(), reached.end(), [](const QWidget* w) {
+        const auto* button = qobject_cast<const QPushButton*>(w);
+        return button && button->text() == u"Cancel"_s;
+    });
+    ASSERT_NE(cancel, reached.end());
+    EXPECT_EQ(chip, 0);
+    EXPECT_LT(chip, slider);
+    EXPECT_LT(slider, cancel - reached.begin());
     Overlay::containing(dialog)->dismiss();
     settle();
 }

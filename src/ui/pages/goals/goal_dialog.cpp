@@ -6,6 +6,7 @@
 #include "store/database_worker.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/tab_order.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -254,6 +255,7 @@ void GoalDialog::showOptions(const QList<MetricOption>& options)
     for (const MetricOption& option : items ? options : QList<MetricOption>{})
         m_item->addItem(option.label, option.key);
     m_item->setCurrentIndex(m_form.metricKey ? m_item->findData(*m_form.metricKey) : -1);
+    chainTabStops({m_metricChips.last(), m_selector, m_slider}); // the chips, made now, where they stand
 }
 
 void GoalDialog::refresh()
