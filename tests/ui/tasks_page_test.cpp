@@ -1067,6 +1067,22 @@ TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
     EXPECT_GE(rowTops.size(), 10);
     EXPECT_TRUE(std::ranges::is_sorted(rowTops)) << testing::PrintToString(std::vector<int>(rowTops.begin(), rowTops.end()));
     EXPECT_GT(completedAt, lastRowAt) << "the section below the rows comes after them";
+
+    // The category tabs above the rows, their chips made as the categories came, come before the rows.
+    const qsizetype firstRowAt = std::ranges::find_if(reached, [](QWidget* stop) {
+        for (QWidget* up = stop; up; up = up->parentWidget()) {
+            if (qobject_cast<TaskTableRow*>(up))
+                return true;
+        }
+        return false;
+    }) - reached.begin();
+    const QList<QPushButton*> tabs = find<CategoryTabs>()->findChildren<QPushButton*>();
+    ASSERT_GE(tabs.size(), 3);
+    for (QPushButton* tab : tabs) {
+        if (tab->isVisible()) {
+            EXPECT_LT(reached.indexOf(tab), firstRowAt) << tab->accessibleName().toStdString() << " comes after the rows";
+        }
+    }
 }
 
 // Tab goes on from what shows. After the wheel scrolled the list far from the row holding the focus, Tab goes to the

@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/category_tabs.h"
 
 #include "ui/pages/tasks/task_filter_bars.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
@@ -92,6 +93,11 @@ void CategoryTabs::setCategories(const QList<Tasks>& categories, const std::opti
         gone.chip->setParent(nullptr); // it may be the sender of the click that led here
         gone.chip->deleteLater();
     }
+    // Tab goes along the row as it stands; the chips, made as categories come, would come after all made before.
+    QList<QWidget*> row;
+    for (int i = 0; i < m_row->count(); ++i)
+        row << m_row->itemAt(i)->widget();
+    chainTabStops(row);
 }
 
 } // namespace orvane
