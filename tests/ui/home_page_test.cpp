@@ -152,6 +152,11 @@ TEST_F(HomePageTest, TabGoesThroughTheWidePageAsItReads)
 {
     store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
                                         test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
+    addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    addTask(u"Beta"_s, localTime(2026, 3, 1, 10, 0));
+    auto noGoals = std::make_shared<test::FakeGoals>();
+    noGoals->setGoals({});
+    goals = [noGoals] { return noGoals; };
     makePage(1280);
     HomeTopBar* bar = page->topBar();
     ASSERT_NE(bar, nullptr);
@@ -166,12 +171,25 @@ TEST_F(HomePageTest, TabGoesThroughTheWidePageAsItReads)
     };
     QList<int> parts;
     QList<int> barLefts;
+    QList<QWidget*> panelStops;
     for (QWidget* stop : reached) {
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
             << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
         parts << partOf(stop);
         if (parts.last() == 0 && stop != reached.last())
             barLefts << stop->mapTo(bar, QPoint(0, 0)).x();
+        if (parts.last() == 2)
+            panelStops << stop;
+    }
+    // The right panel reads down: the goal strip's invitation, the category chips, the todo cards.
+    ASSERT_GE(panelStops.size(), 4);
+    for (qsizetype i = 1; i < panelStops.size(); ++i) {
+        const QRect was(panelStops[i - 1]->mapTo(page.get(), QPoint(0, 0)), panelStops[i - 1]->size());
+        const QRect now(panelStops[i]->mapTo(page.get(), QPoint(0, 0)), panelStops[i]->size());
+        const bool sameLine = now.top() < was.bottom() && was.top() < now.bottom();
+        EXPECT_TRUE(sameLine ? now.left() > was.left() : now.top() > was.top())
+            << "a jump from " << panelStops[i - 1]->accessibleName().toStdString() << " to "
+            << panelStops[i]->accessibleName().toStdString();
     }
     // From the date round to the arrow before it: the page is the window.
     EXPECT_EQ(parts.last(), 0);

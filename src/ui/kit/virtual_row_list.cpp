@@ -432,6 +432,13 @@ void VirtualRowList::orderFocusChain(const QList<QString>& shown)
 {
     // Made or reused, a row's controls keep the place in the focus chain that they took when they were made: after
     // whatever was made before them. Tab goes from the list (or what comes before it) through the rows in order.
+    QList<QWidget*> stops;
+    for (const QString& key : shown)
+        collectFocusStops(*m_widgets.value(key), stops);
+    // A list whose rows hold controls is no stop itself: Tab goes to them (the list shows the one it reaches), and a
+    // reader would meet an unnamed frame before them. Rows without any leave the list to take the keys that scroll.
+    if (!m_grows)
+        setFocusPolicy(stops.isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
     QWidget* previous = this;
     while (previous && (previous == this || isAncestorOf(previous) || previous->focusPolicy() == Qt::NoFocus)) {
         previous = previous->previousInFocusChain();
@@ -440,9 +447,6 @@ void VirtualRowList::orderFocusChain(const QList<QString>& shown)
     }
     if (focusPolicy() != Qt::NoFocus)
         previous = this;
-    QList<QWidget*> stops;
-    for (const QString& key : shown)
-        collectFocusStops(*m_widgets.value(key), stops);
     for (QWidget* stop : std::as_const(stops)) {
         if (previous)
             QWidget::setTabOrder(previous, stop);

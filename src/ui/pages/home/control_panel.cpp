@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/tab_order.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/divider.h"
@@ -271,6 +272,8 @@ void ControlPanel::render()
     fillCategoryChips();
     showTodos();
     m_todoStack->setCurrentWidget(m_todos.rowCount() > 0 ? static_cast<QWidget*>(m_todoList) : m_emptyTodos);
+    // Tab goes down the panel as it reads: the goal strip, made at the first data, stands above the chips.
+    chainTabStops({m_goalStrip, m_banner, m_chips, m_todoList, m_emptyTodos});
 }
 
 void ControlPanel::showTodos()

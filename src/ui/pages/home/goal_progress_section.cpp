@@ -4,6 +4,7 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/choosable.h"
 #include "ui/kit/ring_painter.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/kit/plain_label.h"
@@ -343,6 +344,11 @@ void GoalProgressSection::fillCards()
         gone->setParent(nullptr); // it may be the card whose press led here
         gone->deleteLater();
     }
+    // Tab goes from the strip's head along the cards as they stand, though they come after what was made before.
+    QList<QWidget*> parts{m_invitation, m_viewAll};
+    for (const Goal& goal : goals)
+        parts << m_cards.value(goal.id.value_or(QString()));
+    chainTabStops(parts);
 }
 
 } // namespace orvane
