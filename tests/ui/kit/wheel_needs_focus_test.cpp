@@ -1,15 +1,13 @@
 #include "ui/keyboard_probe.h"
 #include "ui/kit/wheel_needs_focus.h"
+#include "ui/wheel_probe.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-// One notch of the wheel down over the middle of `under`, delivered as the window system's is: a control that
-// does not take it passes it on to the widgets it sits in.
-void wheelDownOver(QWidget& under)
-{
-    const QPointF middle(under.rect().center());
-    QWheelEvent wheel(middle, under.mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(&under, &wheel);
-}
 
 // A page scrolled with the wheel past a slider, a drop-down or a spin box scrolls on and leaves their values; the
 // one with the focus takes the wheel.
@@ -81,7 +68,7 @@ TEST(WheelNeedsFocusTest, TheWheelScrollsThePageUnlessTheControlHasTheFocus)
         test::focusInActiveWindow(*other);
         const int before = kind.value(control);
 
-        wheelDownOver(*control);
+        test::wheelDownOver(*control);
         EXPECT_EQ(kind.value(control), before);
         const int scrolled = page.verticalScrollBar()->value();
         EXPECT_GT(scrolled, 0) << "the page scrolls";
@@ -89,7 +76,7 @@ TEST(WheelNeedsFocusTest, TheWheelScrollsThePageUnlessTheControlHasTheFocus)
 
         page.verticalScrollBar()->setValue(0);
         control->setFocus(Qt::TabFocusReason);
-        wheelDownOver(*control);
+        test::wheelDownOver(*control);
         EXPECT_NE(kind.value(control), before) << "the focused control takes the wheel";
         EXPECT_EQ(page.verticalScrollBar()->value(), 0);
     }
