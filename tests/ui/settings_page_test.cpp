@@ -7,6 +7,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/kit/wheel_needs_focus.h"
 #include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
 #include "ui/pages/settings/apps/section_card.h"
@@ -23,6 +24,7 @@
 #include "ui/settings_fakes.h"
 #include "ui/language_guard.h"
 #include "ui/shell/shell_destinations.h"
+#include "ui/wheel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,27 @@ TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
     EXPECT_EQ(section.thresholdSlider()->value(), 3) << "the threshold came back unchanged";
     EXPECT_EQ(section.thresholdSlider(), slider.data()) << "the controls are made once and show each change";
     EXPECT_EQ(section.idleRow(), idle.data());
+}
+
+// Scrolling the settings with the wheel over the idle threshold's slider scrolls on and leaves the threshold.
+TEST_F(SettingsPageTest, TheWheelOverTheThresholdScrollsThePageAndLeavesTheThreshold)
+{
+    installWheelNeedsFocus();
+    auto page = makePage(1000);
+    auto* slider = page->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    QScrollBar* bar = page->column()->verticalScrollBar();
+    page->column()->ensureWidgetVisible(slider, 0, 0);
+    const int scrolled = bar->value();
+    ASSERT_LT(scrolled, bar->maximum());
+    const int threshold = slider->value();
+    const int stored = store().settings().getInt(u"idle_threshold_minutes"_s, 0);
+
+    test::wheelDownOver(*slider);
+    settle();
+    EXPECT_EQ(slider->value(), threshold);
+    EXPECT_EQ(store().settings().getInt(u"idle_threshold_minutes"_s, 0), stored);
+    EXPECT_GT(bar->value(), scrolled);
 }
 
 TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)

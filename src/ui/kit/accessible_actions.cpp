@@ -75,7 +75,7 @@ public:
 QAccessibleInterface* actionsFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->property(kOffersActions).toBool())
+    if (!widget || !offersActions(*widget))
         return nullptr;
     const AccessibleActionList* list = actionListOf(*widget);
     return list ? new ActionsAccessible(widget, list->role) : nullptr;
@@ -90,7 +90,7 @@ void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleActio
         return true;
     }();
     Q_UNUSED(installed);
-    const bool offeredBefore = widget.property(kOffersActions).toBool();
+    const bool offeredBefore = offersActions(widget);
     delete actionListOf(widget);
     new AccessibleActionList(role, std::move(actions), &widget);
     widget.setProperty(kOffersActions, true);
@@ -100,6 +100,11 @@ void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleActio
         if (made && !dynamic_cast<ActionsAccessible*>(made))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+bool offersActions(const QWidget& widget)
+{
+    return widget.property(kOffersActions).toBool();
 }
 
 std::optional<bool> accessibleSelected(const QWidget& widget)

@@ -25,6 +25,7 @@ struct AccessibleAction {
 //     offerActions(*card, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [this] { emit tapped(); }},
 //                                              {t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
 void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleAction> actions);
+bool offersActions(const QWidget& widget);
 
 // Tells screen readers that a widget given actions, or a button, is an entry of a list that can be chosen (a day of
 // a calendar, say), and whether it is the chosen one.

@@ -2,7 +2,9 @@
 
 #include "ui/kit/accessible_actions.h"
 #include "ui/kit/accessible_choice.h"
+#include "ui/kit/accessible_label.h"
 #include "ui/kit/accessible_scroll_area.h"
+#include "ui/kit/accessible_slider.h"
 #include "ui/kit/in_view_accessible.h"
 
 #include <QAbstractButton>
@@ -12,14 +14,6 @@
 
 namespace orvane {
 namespace {
-
-QString withoutMnemonics(QString text)
-{
-    // "&&" stays one ampersand; a lone "&" only marks the shortcut.
-    for (qsizetype at = text.indexOf(u'&'); at >= 0 && at < text.size(); at = text.indexOf(u'&', at + 1))
-        text.remove(at, 1);
-    return text;
-}
 
 class ClickingButtonAccessible final : public InViewAccessibleWidget {
 public:
@@ -100,6 +94,10 @@ QAccessibleInterface* clickingButtonFactory(const QString& className, QObject* o
     if (!button) {
         if (QAccessibleInterface* area = boundedScrollAreaAccessible(className, object))
             return area;
+        if (QAccessibleInterface* slider = inViewSliderAccessible(object))
+            return slider;
+        if (QAccessibleInterface* label = inViewLabelAccessible(object))
+            return label;
         return choosingComboAccessible(object);
     }
     if (opensMenu(*button))

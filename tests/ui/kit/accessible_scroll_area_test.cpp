@@ -4,16 +4,19 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +84,30 @@ bool showing(QWidget* control)
 // and however deep the areas nest; one still partly in view is showing.
 TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
 {
+    struct Kind {
+        const char* name;
+        std::function<QWidget*(QWidget* parent)> make;
+    };
+    const Kind kinds[] = {
+        {"button", [](QWidget* parent) { return new QPushButton(u"Start Import"_s, parent); }},
+        {"drop-down", [](QWidget* parent) { return new QComboBox(parent); }},
+        {"offered actions",
+         [](QWidget* parent) {
+             auto* card = new QWidget(parent);
+             offerActions(*card, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [] {}}});
+             return card;
+         }},
+        {"slider", [](QWidget* parent) { return new QSlider(Qt::Horizontal, parent); }},
+        {"label", [](QWidget* parent) { return new QLabel(u"Idle Threshold"_s, parent); }},
+        {"picture",
+         [](QWidget* parent) {
+             auto* label = new QLabel(parent);
+             QPixmap picture(16, 16);
+             picture.fill(Qt::gray);
+             label->setPixmap(picture);
+             return label;
+         }},
+    };
     QScrollArea area;
     auto* content = new QWidget;
     content->setFixedSize(280, 3000);
@@ -90,12 +117,13 @@ TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
     };
     QWidget* top = place(new QPushButton(u"Top"_s, content), 10);
     QWidget* edge = place(new QCheckBox(u"Edge"_s, content), 285); // its upper part in view
-    QWidget* far = place(new QPushButton(u"Start Import"_s, content), 1000);
-    QWidget* choice = place(new QComboBox(content), 1040);
-    QWidget* offered = place(new QWidget(content), 1080);
-    offerActions(*offered, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [] {}}});
+    std::vector<QWidget*> far;
+    for (const Kind& kind : kinds) {
+        far.push_back(place(kind.make(content), 1000 + 40 * int(far.size())));
+        far.back()->setObjectName(QString::fromLatin1(kind.name));
+    }
     auto* inner = new QScrollArea(content);
-    inner->setGeometry(10, 1200, 200, 200);
+    inner->setGeometry(10, 1400, 200, 200);
     auto* innerContent = new QWidget;
     innerContent->setFixedSize(180, 1000);
     QWidget* innerTop = place(new QPushButton(u"Inner top"_s, innerContent), 0);
@@ -105,19 +133,24 @@ TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
     area.resize(300, 300);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const auto nameOf = [](QWidget* control) {
+        return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : control->objectName();
+    };
 
     for (QWidget* shown : {top, edge})
-        EXPECT_TRUE(showing(shown)) << shown->metaObject()->className();
-    for (QWidget* away : {far, choice, offered, innerTop, innerFar})
-        EXPECT_FALSE(showing(away)) << away->metaObject()->className();
+        EXPECT_TRUE(showing(shown)) << nameOf(shown).toStdString();
+    for (QWidget* away : far)
+        EXPECT_FALSE(showing(away)) << nameOf(away).toStdString();
+    for (QWidget* away : {innerTop, innerFar})
+        EXPECT_FALSE(showing(away));
 
-    area.verticalScrollBar()->setValue(900);
-    for (QWidget* shown : {far, choice, offered})
-        EXPECT_TRUE(showing(shown)) << shown->metaObject()->className();
+    area.verticalScrollBar()->setValue(980);
+    for (QWidget* shown : far)
+        EXPECT_TRUE(showing(shown)) << nameOf(shown).toStdString();
     for (QWidget* away : {top, edge, innerTop, innerFar})
-        EXPECT_FALSE(showing(away)) << away->metaObject()->className();
+        EXPECT_FALSE(showing(away)) << nameOf(away).toStdString();
 
-    area.verticalScrollBar()->setValue(1150); // the inner area in view, its upper part shown
+    area.verticalScrollBar()->setValue(1350); // the inner area in view, its upper part shown
     EXPECT_TRUE(showing(innerTop));
     EXPECT_FALSE(showing(innerFar));
     inner->verticalScrollBar()->setValue(inner->verticalScrollBar()->maximum());

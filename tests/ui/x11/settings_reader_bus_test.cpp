@@ -6,8 +6,10 @@
 #include "ui/shell/app_shell.h"
 #include "ui/shell/shell_destinations.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,7 +82,8 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
 }
 
 // A reader walking the settings is told as showing only of the controls in view: "Start Import" and "Select File",
-// far down, are off screen until the page is scrolled to them, and "Login / Register" then is.
+// far down, are off screen until the page is scrolled to them, and "Login / Register", the idle threshold's slider
+// and its title then are.
 TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
 {
     if (!runsOnAccessibilityBus())
@@ -102,11 +105,25 @@ TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
     EXPECT_EQ(reader.isShowing(*startImport), false);
     EXPECT_EQ(reader.isShowing(*selectFile), false);
 
+    auto* threshold = shell->findChild<QSlider*>();
+    ASSERT_NE(threshold, nullptr);
+    QLabel* thresholdTitle = nullptr;
+    for (QLabel* label : shell->findChildren<QLabel*>()) {
+        if (label->text() == u"Idle Threshold"_s)
+            thresholdTitle = label;
+    }
+    ASSERT_NE(thresholdTitle, nullptr);
+    settings->ensureWidgetVisible(threshold);
+    EXPECT_EQ(reader.isShowing(*threshold), true);
+    EXPECT_EQ(reader.isShowing(*thresholdTitle), true);
+
     settings->ensureWidgetVisible(startImport);
     settings->ensureWidgetVisible(selectFile);
     EXPECT_EQ(reader.isShowing(*startImport), true);
     EXPECT_EQ(reader.isShowing(*selectFile), true);
     EXPECT_EQ(reader.isShowing(*login), false);
+    EXPECT_EQ(reader.isShowing(*threshold), false);
+    EXPECT_EQ(reader.isShowing(*thresholdTitle), false);
 }
 
 } // namespace
