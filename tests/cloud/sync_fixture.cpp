@@ -1,7 +1,9 @@
 #include "sync_fixture.h"
 
 #include "core/records/tasks.h"
+#include "core/spawn.h"
 #include "store/store_internals.h"
+#include "support/event_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,7 @@ std::optional<SyncCheckpoint> SyncDevice::checkpoint(const QString& table)
 void SyncTest::SetUp()
 {
     TempHomeTest::SetUp();
+    m_spawnedAtStart = runningSpawnedTasks();
     server = std::make_unique<StandinServer>();
     userId = server->createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
 }
@@ -100,6 +103,9 @@ void SyncTest::TearDown()
     waitUntil([this] {
         return std::none_of(devices.begin(), devices.end(), [](const auto& d) { return d->sync->isSyncInProgress(); });
     });
+    // Nor would what a device spawned and left running, such as the session's revoke after a sign-out. Tasks
+    // that wait on a hung stand-in may not end: the wait is bounded and not a failure.
+    (void)SpawnedSince(m_spawnedAtStart).ended(5000);
     devices.clear();
     server.reset();
     QCoreApplication::processEvents();

@@ -78,6 +78,9 @@ protected:
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     QString userId;
     std::vector<std::unique_ptr<SyncDevice>> devices;
+
+private:
+    int m_spawnedAtStart = 0; // tasks earlier tests left running are not this one's to wait for
 };
 
 } // namespace orvane::test
