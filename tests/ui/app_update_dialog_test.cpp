@@ -153,11 +153,15 @@ TEST(AppUpdateDialogFocus, ClosingGivesTheKeysToTheFirstControlOfTheWindowItOpen
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(dialog)->state().focused) << "the dialog claims the focus";
 
         if (escape) {
+            test::FocusRecorder closing;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(closing.taken, QList<QWidget*>{rail}) << "the keys pass through the closing dialog's controls";
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             ASSERT_EQ(QApplication::focusWidget(), dialog->findChild<QPushButton*>(u"laterButton"_s));
+            test::FocusRecorder closing;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(closing.taken, QList<QWidget*>{rail}) << "the keys pass through the closing dialog's controls";
         }
         EXPECT_TRUE(overlay->isFinished());
         EXPECT_EQ(QApplication::focusWidget(), rail);

@@ -19,6 +19,22 @@ inline void focusInActiveWindow(QWidget& widget)
     widget.setFocus(Qt::OtherFocusReason);
 }
 
+// The widgets that take the keys while it lives, in order, each time one does: what a screen reader is told of as
+// focused, one after another.
+class FocusRecorder final : public QObject {
+public:
+    FocusRecorder() { qApp->installEventFilter(this); }
+    QList<QWidget*> taken;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            taken << static_cast<QWidget*>(watched);
+        return false;
+    }
+};
+
 // The widgets that Tab reaches from `start`, in order, over at most `presses` presses or until it comes round again.
 inline QList<QWidget*> tabChain(QWidget& start, int presses)
 {

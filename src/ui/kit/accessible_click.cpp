@@ -98,7 +98,9 @@ QAccessibleInterface* clickingButtonFactory(const QString& className, QObject* o
             return slider;
         if (QAccessibleInterface* label = inViewLabelAccessible(object))
             return label;
-        return choosingComboAccessible(object);
+        if (QAccessibleInterface* combo = choosingComboAccessible(object))
+            return combo;
+        return inViewPlainAccessible(className, object);
     }
     if (opensMenu(*button))
         return nullptr;

@@ -12,6 +12,20 @@ QAccessible::State InViewAccessibleWidget::state() const
     return state;
 }
 
+QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* object)
+{
+    // Asked with each class name up the hierarchy: a widget of a class of its own reaches "QWidget" only when no
+    // factory made a node for its own class, as Qt's does for these two.
+    if (!object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1StringView("QWidget"))
+        return new InViewAccessibleWidget(widget);
+    if (className == QLatin1StringView("QFrame"))
+        return new InViewAccessibleWidget(widget, QAccessible::Border);
+    return nullptr;
+}
+
 bool isScrolledOutOfView(const QWidget& widget)
 {
     for (const QWidget* above = widget.parentWidget(); above; above = above->parentWidget()) {

@@ -14,6 +14,10 @@ public:
     QAccessible::State state() const override;
 };
 
+// The node of a plain widget or frame (a named group of controls, a card), as Qt would make it but told off screen
+// while scrolled away; null for every other class name Qt's factory asks about.
+QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* object);
+
 // Whether `widget` lies wholly outside what a scroll area it sits in shows.
 bool isScrolledOutOfView(const QWidget& widget);
 

@@ -185,12 +185,13 @@ QList<QWidget*> tabStops(QWidget& root)
 }
 
 // Where the keys go in a window that had no focused control: its first control as it reads, past the title bar the
-// application draws (a system's title bar takes no keys); the window itself where it has none.
-QWidget* firstControlOf(QWidget& window)
+// application draws (a system's title bar takes no keys) and the closing overlay; the window itself where it has none.
+QWidget* firstControlOf(QWidget& window, const QWidget& closing)
 {
     const auto* main = qobject_cast<const QMainWindow*>(&window);
     const QWidget* titleBar = main ? main->menuWidget() : nullptr;
-    const QList<QWidget*> stops = tabStops(window);
+    QList<QWidget*> stops = tabStops(window);
+    stops.removeIf([&closing](const QWidget* stop) { return closing.isAncestorOf(stop); });
     const auto first = std::find_if(stops.begin(), stops.end(), [titleBar](const QWidget* stop) {
         return !titleBar || !titleBar->isAncestorOf(stop);
     });
@@ -323,15 +324,18 @@ void Overlay::finish(QVariant value)
     if (m_finished)
         return;
     m_finished = true;
-    hide();
+    // The keys go back before the overlay hides: hiding the control that has them would first pass them on to
+    // another control of the closing card, which a screen reader would announce.
     if (QWidget* window = parentWidget()) {
         blockBehindTopmost(*window);
         const QWidget* focus = window->focusWidget();
         const bool focusHere = !focus || focus == this || isAncestorOf(focus);
-        QWidget* opener = m_returnFocus && m_returnFocus != window ? m_returnFocus.data() : firstControlOf(*window);
-        if (focusHere && opener->isEnabled() && opener->isVisible())
+        const auto takesKeys = [window](const QWidget* w) { return w && w != window && w->isEnabled() && w->isVisible(); };
+        QWidget* opener = takesKeys(m_returnFocus) ? m_returnFocus.data() : firstControlOf(*window, *this);
+        if (focusHere)
             opener->setFocus(Qt::OtherFocusReason);
     }
+    hide();
     complete(value);
     deleteLater();
 }

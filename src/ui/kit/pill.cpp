@@ -4,6 +4,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,6 +80,16 @@ void Pill::paintEvent(QPaintEvent*)
         ? m_text
         : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPillPadding);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+void Pill::mousePressEvent(QMouseEvent* event)
+{
+    // A pill that acts on a click keeps its press; one that only shows leaves it to what it sits on (a row, or a
+    // title bar's drag area, where a press passed on would start a window move and the click be lost).
+    if (event->button() == Qt::LeftButton && isSignalConnected(QMetaMethod::fromSignal(&Pill::clicked)))
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void Pill::mouseReleaseEvent(QMouseEvent* event)

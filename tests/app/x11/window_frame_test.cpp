@@ -1,5 +1,6 @@
 #include "program_started.h"
 #include "support/test_environment.h"
+#include "support/xdotool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +19,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-QString xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(u"xdotool"_s, arguments);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
+using test::xdotool;
 
 // The window's place and size as the X server has it.
 QRect geometryOf(const QString& window)

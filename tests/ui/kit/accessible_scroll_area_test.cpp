@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -97,6 +98,13 @@ TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
              offerActions(*card, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [] {}}});
              return card;
          }},
+        {"named group",
+         [](QWidget* parent) {
+             auto* group = new QWidget(parent);
+             group->setAccessibleName(u"Theme"_s);
+             return group;
+         }},
+        {"frame", [](QWidget* parent) { return new QFrame(parent); }},
         {"slider", [](QWidget* parent) { return new QSlider(Qt::Horizontal, parent); }},
         {"label", [](QWidget* parent) { return new QLabel(u"Idle Threshold"_s, parent); }},
         {"picture",
@@ -119,7 +127,7 @@ TEST_F(AccessibleScrollAreaTest, ControlsScrolledOutOfViewAreOffScreen)
     QWidget* edge = place(new QCheckBox(u"Edge"_s, content), 285); // its upper part in view
     std::vector<QWidget*> far;
     for (const Kind& kind : kinds) {
-        far.push_back(place(kind.make(content), 1000 + 40 * int(far.size())));
+        far.push_back(place(kind.make(content), 1000 + 35 * int(far.size())));
         far.back()->setObjectName(QString::fromLatin1(kind.name));
     }
     auto* inner = new QScrollArea(content);

@@ -99,9 +99,17 @@ TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
     QScrollArea* settings = scrollAreaAround(startImport);
     ASSERT_NE(settings, nullptr);
 
+    QWidget* theme = nullptr; // a group of controls named by its title
+    for (QWidget* widget : shell->findChildren<QWidget*>()) {
+        if (widget->accessibleName() == u"Theme"_s)
+            theme = widget;
+    }
+    ASSERT_NE(theme, nullptr);
+
     BusReader reader;
     ASSERT_TRUE(reader.isConnected());
     EXPECT_EQ(reader.isShowing(*login), true);
+    EXPECT_EQ(reader.isShowing(*theme), true);
     EXPECT_EQ(reader.isShowing(*startImport), false);
     EXPECT_EQ(reader.isShowing(*selectFile), false);
 
@@ -122,6 +130,7 @@ TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
     EXPECT_EQ(reader.isShowing(*startImport), true);
     EXPECT_EQ(reader.isShowing(*selectFile), true);
     EXPECT_EQ(reader.isShowing(*login), false);
+    EXPECT_EQ(reader.isShowing(*theme), false);
     EXPECT_EQ(reader.isShowing(*threshold), false);
     EXPECT_EQ(reader.isShowing(*thresholdTitle), false);
 }

@@ -1,0 +1,17 @@
+#include "support/xdotool.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace orvane::test {
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000))
+        tool.kill();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace orvane::test
