@@ -1,6 +1,7 @@
 #include "support/test_environment.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
+#include "ui/kit/focus_follows_scrolling.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Orvane"_s);
     orvane::installClickingButtonAccessibility(); // as the app does
     orvane::installEnterClicksButtons();
+    orvane::installFocusFollowsScrolling();
     orvane::AppTheme::apply(app, false);          // the pages' looks come from the application style sheet
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

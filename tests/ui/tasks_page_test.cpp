@@ -1155,6 +1155,58 @@ TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
     EXPECT_TRUE(view.contains(placeOf(cut)));
 }
 
+// The keys that scroll the list take the focus along: from a row (Down) or its Start button (Page Down) that they
+// scroll out of sight, the focus goes to the first row in view, so Space starts a task the user sees.
+TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
+{
+    for (int i = 0; i < 60; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    show();
+    TaskTableRow* note = row(u"Note 00"_s);
+    ASSERT_NE(note, nullptr);
+    auto* list = qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget());
+    ASSERT_NE(list, nullptr);
+    const auto rowHolding = [](QWidget* widget) -> TaskTableRow* {
+        for (QWidget* up = widget; up; up = up->parentWidget())
+            if (auto* row = qobject_cast<TaskTableRow*>(up))
+                return row;
+        return nullptr;
+    };
+    const auto inView = [list](const QWidget* row) {
+        return list->viewport()->rect().intersects(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+    };
+
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key == Qt::Key_Down ? "Down on the row" : "Page Down on its Start button");
+        list->verticalScrollBar()->setValue(0);
+        settle();
+        TaskTableRow* held = rowHolding(list->rowWidgets().first());
+        ASSERT_NE(held, nullptr);
+        QWidget* focused = key == Qt::Key_Down ? static_cast<QWidget*>(held) : held->findChild<QToolButton*>();
+        ASSERT_NE(focused, nullptr);
+        test::focusInActiveWindow(*focused);
+        for (int press = 0; press < 40 && QApplication::focusWidget() == focused; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            settle();
+        }
+        ASSERT_GT(list->verticalScrollBar()->value(), 0) << "the list did not scroll";
+        TaskTableRow* reached = rowHolding(QApplication::focusWidget());
+        ASSERT_NE(reached, nullptr);
+        EXPECT_NE(reached, held);
+        EXPECT_TRUE(inView(reached)) << reached->summary().task.title.toStdString();
+    }
+
+    // Back up a page at a time, past rows the list gives to others as they leave the view.
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        settle();
+        TaskTableRow* reached = rowHolding(QApplication::focusWidget());
+        ASSERT_NE(reached, nullptr) << "Page Up " << press + 1;
+        EXPECT_TRUE(inView(reached)) << "Page Up " << press + 1;
+        EXPECT_TRUE(list->rowWidgets().contains(reached)) << "a row the list no longer shows";
+    }
+}
+
 TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)
 {
     test::LanguageGuard english(Language::English);

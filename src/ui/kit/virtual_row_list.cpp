@@ -596,7 +596,10 @@ void VirtualRowList::release(const QString& key)
         return;
     }
     m_stale.remove(key);
-    m_spares.append(m_widgets.take(key));
+    QWidget* spare = m_widgets.take(key);
+    // Out of view until a row takes it: neither the keys nor a screen reader find it among the rows shown.
+    spare->move(spare->x(), -spare->height());
+    m_spares.append(spare);
 }
 
 void VirtualRowList::dropSparesLater()

@@ -15,6 +15,7 @@
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
+#include "ui/kit/focus_follows_scrolling.h"
 #include "ui/kit/wheel_needs_focus.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
@@ -81,6 +82,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     installClickingButtonAccessibility();
     installEnterClicksButtons();
     installWheelNeedsFocus();
+    installFocusFollowsScrolling();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);
