@@ -82,6 +82,15 @@ public:
         settle();
         return *page;
     }
+    // Sixty more tasks of Work, "Note 00" … "Note 59", shown: the list of open tasks, which scrolls.
+    VirtualRowList* showLongList()
+    {
+        for (int i = 0; i < 60; ++i)
+            addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+        show();
+        TaskTableRow* note = row(u"Note 00"_s);
+        return note ? qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget()) : nullptr;
+    }
     // Lets the loads and writes under way finish (their jobs run on the database worker), the bus tell of the
     // writes, and what they queued run.
     void settle()
@@ -1090,12 +1099,7 @@ TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
 // foot of the view, partly hidden, is scrolled into view.
 TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
 {
-    for (int i = 0; i < 60; ++i)
-        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
-    show();
-    TaskTableRow* note = row(u"Note 00"_s);
-    ASSERT_NE(note, nullptr);
-    auto* list = qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget());
+    VirtualRowList* list = showLongList();
     ASSERT_NE(list, nullptr);
     const QRect view = list->viewport()->rect();
     const auto placeOf = [list](const QWidget* row) { return QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()); };
@@ -1140,7 +1144,7 @@ TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
     }
 
     // The rows at an offset that leaves the lowest one partly hidden: Tab from the row above it shows it.
-    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + note->height() / 2);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + list->rowWidgets().first()->height() / 2);
     settle();
     const QList<QWidget*> rows = rowsInView(nullptr);
     QWidget* cut = rows.last();
@@ -1159,12 +1163,7 @@ TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
 // scroll out of sight, the focus goes to the first row in view, so Space starts a task the user sees.
 TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
 {
-    for (int i = 0; i < 60; ++i)
-        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
-    show();
-    TaskTableRow* note = row(u"Note 00"_s);
-    ASSERT_NE(note, nullptr);
-    auto* list = qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget());
+    VirtualRowList* list = showLongList();
     ASSERT_NE(list, nullptr);
     const auto rowHolding = [](QWidget* widget) -> TaskTableRow* {
         for (QWidget* up = widget; up; up = up->parentWidget())

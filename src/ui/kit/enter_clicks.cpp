@@ -1,5 +1,7 @@
 #include "ui/kit/enter_clicks.h"
 
+#include "ui/kit/application_filter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -44,11 +46,7 @@ protected:
 
 void installEnterClicksButtons()
 {
-    static EnterClicks* filter = nullptr;
-    if (filter)
-        return;
-    filter = new EnterClicks(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilterOnce<EnterClicks>();
 }
 
 } // namespace orvane

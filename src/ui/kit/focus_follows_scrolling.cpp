@@ -1,5 +1,6 @@
 #include "ui/kit/focus_follows_scrolling.h"
 
+#include "ui/kit/application_filter.h"
 #include "ui/kit/in_view_accessible.h"
 
 #include <QAbstractScrollArea>
@@ -78,11 +79,7 @@ protected:
 
 void installFocusFollowsScrolling()
 {
-    static FocusFollowsScrolling* filter = nullptr;
-    if (filter)
-        return;
-    filter = new FocusFollowsScrolling(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilterOnce<FocusFollowsScrolling>();
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "ui/kit/wheel_needs_focus.h"
 
+#include "ui/kit/application_filter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -57,11 +59,7 @@ protected:
 
 void installWheelNeedsFocus()
 {
-    static WheelNeedsFocus* filter = nullptr;
-    if (filter)
-        return;
-    filter = new WheelNeedsFocus(qApp);
-    qApp->installEventFilter(filter);
+    installApplicationFilterOnce<WheelNeedsFocus>();
 }
 
 } // namespace orvane
