@@ -109,6 +109,9 @@ TEST_F(SyncTest, RealtimeTellsOfItsReconnectionOnlyOnceItsChannelsJoinedAfterAHa
     ASSERT_TRUE(waitAdvancingClock([&] { return server->realtimeChannelCount() == 3; }, 100));
     EXPECT_LE(clock.nowMs() - returned, 16'000); // a handshake given up, then the next try
     EXPECT_TRUE(waitUntil([&] { return reconnections() == before + 1; }));
+    // The sync the lost connection started went into the hang: the probe, asking on the clock, finds the return
+    // and gives it up.
+    EXPECT_TRUE(waitAdvancingClock([&] { return !device.sync->isSyncInProgress(); }, 1000));
     runTask(device.sync->stopRealtimeSync());
 }
 

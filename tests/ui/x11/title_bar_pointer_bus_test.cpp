@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,10 +95,10 @@ TEST_F(TitleBarUnderThePointer, ClickingTheUpdateBadgeOpensItsDialogWithTheKeys)
     EXPECT_EQ(window->geometry().topLeft(), windowAt) << "the click moved the window";
 
     // Closed, it hands the keys straight back, past its own closing buttons.
-    Overlay* overlay = Overlay::containing(dialog);
+    const QPointer<Overlay> overlay = Overlay::containing(dialog); // goes once closed
     test::FocusRecorder closing;
     act({u"key"_s, u"Escape"_s});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isFinished(); }, 3000)) << "the first Esc did not close it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay || overlay->isFinished(); }, 3000)) << "the first Esc did not close it";
     EXPECT_EQ(closing.taken, QList<QWidget*>{hadTheKeys});
     EXPECT_EQ(QApplication::focusWidget(), hadTheKeys);
 }
