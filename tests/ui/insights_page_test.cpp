@@ -173,6 +173,14 @@ private:
     std::unique_ptr<InsightsPage> m_page;
 };
 
+// A screen reader names every stop Tab meets: a list of rows without controls of their own, a stop so that the
+// keys scroll it, is named by its card's title.
+TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamed)
+{
+    test::LanguageGuard english(Language::English);
+    test::expectEveryTabStopNamed(page(), 60);
+}
+
 TEST_F(InsightsPageTest, HeaderAndViewsFollowTheWidth)
 {
     test::LanguageGuard en(Language::English);

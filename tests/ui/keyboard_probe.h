@@ -50,6 +50,31 @@ inline QList<QWidget*> tabChain(QWidget& start, int presses)
     return reached;
 }
 
+// The first control inside `area` that Tab stops at.
+inline QWidget* firstTabStopIn(QWidget& area)
+{
+    for (QWidget* w = area.nextInFocusChain(); w && w != &area; w = w->nextInFocusChain())
+        if (area.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// Every control that Tab reaches from the first one in `area`, over at most `presses` presses, has a name a screen
+// reader can say.
+inline void expectEveryTabStopNamed(QWidget& area, int presses)
+{
+    QWidget* first = firstTabStopIn(area);
+    ASSERT_NE(first, nullptr);
+    QList<QWidget*> stops{first};
+    stops += tabChain(*first, presses);
+    for (QWidget* stop : std::as_const(stops)) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty())
+            << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+    }
+}
+
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab
 // moves on from it as from any field and Shift+Tab comes back, a click into it focuses it, and its node is a text
 // field named `name` that reads what was typed.

@@ -22,6 +22,7 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/pages/settings/sync_idle_section.h"
 #include "ui/settings_fakes.h"
+#include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 #include "ui/shell/shell_destinations.h"
 #include "ui/wheel_probe.h"
@@ -100,6 +101,15 @@ TEST(SettingsLayoutTest, NarrowUpToSixHundredPixels)
 {
     EXPECT_FALSE(SettingsPage::isWideLayout(600));
     EXPECT_TRUE(SettingsPage::isWideLayout(601));
+}
+
+// A screen reader names every stop Tab meets: the scrolled column of sections is no stop of its own between the
+// table of contents and the first section's controls.
+TEST_F(SettingsPageTest, EveryStopOfTheKeysIsNamed)
+{
+    test::LanguageGuard english(Language::English);
+    auto page = makePage(1280);
+    test::expectEveryTabStopNamed(*page, 60);
 }
 
 TEST_F(SettingsPageTest, TableOfContentsHighlightsTheTappedSectionAtOnce)

@@ -94,6 +94,11 @@ InsightsRowList::InsightsRowList(Bi emptyText, QWidget* parent)
     m_stack->addWidget(m_list);
 }
 
+void InsightsRowList::setListName(const QString& name)
+{
+    m_list->setAccessibleName(name);
+}
+
 void InsightsRowList::setEntries(QList<Entry> entries, Tap tap)
 {
     m_entries = std::move(entries);

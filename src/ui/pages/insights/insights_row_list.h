@@ -32,6 +32,8 @@ public:
 
     explicit InsightsRowList(Bi emptyText, QWidget* parent = nullptr);
 
+    // What a screen reader calls the list, which the keys stop at to scroll it (its rows hold no controls).
+    void setListName(const QString& name);
     // Keys must be unique; `tap` (if any) is told the index of a tapped row without a detail.
     void setEntries(QList<Entry> entries, Tap tap = {});
     const QList<Entry>& entries() const { return m_entries; }

@@ -4,6 +4,7 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
@@ -229,6 +230,13 @@ BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
     if (!compact)
         child->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setSizePolicy(QSizePolicy::Expanding, compact ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+    nameList();
+}
+
+void BentoCard::nameList()
+{
+    if (auto* list = qobject_cast<InsightsRowList*>(m_child))
+        list->setListName(t(m_titleText));
 }
 
 void spaceBentoGrid(QWidget& body, QVBoxLayout& rows)
@@ -259,8 +267,10 @@ void BentoCard::paintEvent(QPaintEvent*)
 void BentoCard::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_title->setText(t(m_titleText).toUpper());
+        nameList();
+    }
 }
 
 SummaryStrip::SummaryStrip(QWidget* parent) : QWidget(parent)

@@ -57,6 +57,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void nameList(); // a list of rows in the card is called by its title
+
     Bi m_titleText;
     QLabel* m_title;
     QWidget* m_child;

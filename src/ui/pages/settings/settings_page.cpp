@@ -54,6 +54,7 @@ constexpr int kColumnMaxWidth = 800;
 QScrollArea* scrollArea(QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
+    area->setFocusPolicy(Qt::NoFocus); // its sections' controls take the keys, which scroll it; no unnamed stop
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
