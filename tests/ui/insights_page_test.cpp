@@ -173,12 +173,21 @@ private:
     std::unique_ptr<InsightsPage> m_page;
 };
 
-// A screen reader names every stop Tab meets: a list of rows without controls of their own, a stop so that the
-// keys scroll it, is named by its card's title.
+// A screen reader names every stop Tab meets, on the day and the week, wide and narrow: a list of rows without
+// controls of their own, a stop so that the keys scroll it, is named by its card's title.
 TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamed)
 {
     test::LanguageGuard english(Language::English);
-    test::expectEveryTabStopNamed(page(), 60);
+    InsightsPage& p = page();
+    for (const InsightsScope scope : {InsightsScope::Day, InsightsScope::Week}) {
+        p.state().switchScope(scope);
+        for (const int width : {1280, 500}) {
+            SCOPED_TRACE(testing::Message() << (scope == InsightsScope::Day ? "day " : "week ") << width);
+            p.resize(width, 800);
+            settlePage();
+            test::expectEveryTabStopNamed(p, 60);
+        }
+    }
 }
 
 TEST_F(InsightsPageTest, HeaderAndViewsFollowTheWidth)

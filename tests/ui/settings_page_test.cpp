@@ -103,13 +103,16 @@ TEST(SettingsLayoutTest, NarrowUpToSixHundredPixels)
     EXPECT_TRUE(SettingsPage::isWideLayout(601));
 }
 
-// A screen reader names every stop Tab meets: the scrolled column of sections is no stop of its own between the
-// table of contents and the first section's controls.
+// A screen reader names every stop Tab meets, wide and narrow: the scrolled column of sections is no stop of its
+// own between the table of contents and the first section's controls.
 TEST_F(SettingsPageTest, EveryStopOfTheKeysIsNamed)
 {
     test::LanguageGuard english(Language::English);
-    auto page = makePage(1280);
-    test::expectEveryTabStopNamed(*page, 60);
+    for (const int width : {1280, 500}) {
+        SCOPED_TRACE(width);
+        auto page = makePage(width);
+        test::expectEveryTabStopNamed(*page, 60);
+    }
 }
 
 TEST_F(SettingsPageTest, TableOfContentsHighlightsTheTappedSectionAtOnce)
