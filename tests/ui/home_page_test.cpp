@@ -201,6 +201,26 @@ TEST_F(HomePageTest, TabGoesThroughTheWidePageAsItReads)
     EXPECT_TRUE(std::ranges::is_sorted(barLefts)) << testing::PrintToString(std::vector<int>(barLefts.begin(), barLefts.end()));
 }
 
+// At every stop Tab meets, wide and narrow, a screen reader finds a node named in the language shown (the timeline
+// by what it shows, not the unnamed view inside it).
+TEST_F(HomePageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
+{
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+                                        test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
+    addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    test::LanguageGuard english(Language::English);
+    for (const int width : {1280, 1000, 600}) {
+        SCOPED_TRACE(width);
+        setActiveLanguage(Language::English);
+        makePage(width);
+        test::expectEveryTabStopNamed(*page, 80);
+        test::switchLanguage(*page, Language::Chinese);
+        const QStringList switched = test::namesOf(test::namedTabStops(*page, 80));
+        makePage(width);
+        EXPECT_EQ(switched, test::namesOf(test::namedTabStops(*page, 80)));
+    }
+}
+
 TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
 {
     makePage(1200);

@@ -136,6 +136,8 @@ public:
         return *m_page;
     }
 
+    void dropPage() { m_page.reset(); }
+
     void settlePage()
     {
         QCoreApplication::processEvents(); // the page hands choices on through queued calls
@@ -173,19 +175,28 @@ private:
     std::unique_ptr<InsightsPage> m_page;
 };
 
-// A screen reader names every stop Tab meets, on the day and the week, wide and narrow: a list of rows without
-// controls of their own, a stop so that the keys scroll it, is named by its card's title.
-TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamed)
+// At every stop Tab meets, on the day and the week, wide and narrow, a screen reader finds a node named in the
+// language shown: a list of rows without controls of its own, a stop so that the keys scroll it, is named by its
+// card's title, as the timeline is by what it shows.
+TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
 {
     test::LanguageGuard english(Language::English);
-    InsightsPage& p = page();
-    for (const InsightsScope scope : {InsightsScope::Day, InsightsScope::Week}) {
+    const auto shown = [this](InsightsScope scope, int width) -> InsightsPage& {
+        dropPage();
+        InsightsPage& p = page(width);
         p.state().switchScope(scope);
+        settlePage();
+        return p;
+    };
+    for (const InsightsScope scope : {InsightsScope::Day, InsightsScope::Week}) {
         for (const int width : {1280, 500}) {
             SCOPED_TRACE(testing::Message() << (scope == InsightsScope::Day ? "day " : "week ") << width);
-            p.resize(width, 800);
-            settlePage();
+            setActiveLanguage(Language::English);
+            InsightsPage& p = shown(scope, width);
             test::expectEveryTabStopNamed(p, 60);
+            test::switchLanguage(p, Language::Chinese);
+            const QStringList switched = test::namesOf(test::namedTabStops(p, 60));
+            EXPECT_EQ(switched, test::namesOf(test::namedTabStops(shown(scope, width), 60)));
         }
     }
 }
@@ -493,15 +504,6 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     EXPECT_EQ(p.state().state().value()->selectedDate, localTime(2026, 3, 9, 9));
 }
 
-// Tells the page's widgets of a language switch, as the language switcher does.
-void switchLanguage(QWidget& page, Language language)
-{
-    setActiveLanguage(language);
-    QEvent event(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(&page, &event);
-    QCoreApplication::processEvents();
-}
-
 bool showsText(QWidget* in, const QString& text)
 {
     for (QLabel* label : in->findChildren<QLabel*>()) {
@@ -543,7 +545,7 @@ TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
     QCoreApplication::processEvents();
     EXPECT_EQ(card(u"Tasks"_s), tasks);
 
-    switchLanguage(p, Language::Chinese);
+    test::switchLanguage(p, Language::Chinese);
     EXPECT_EQ(card(u"任务"_s), tasks);
     EXPECT_TRUE(showsText(tasks, u"暂无活跃任务"_s));
     EXPECT_TRUE(showsText(p.periodView(), u"手动记录"_s));
@@ -581,7 +583,7 @@ TEST_F(InsightsPageTest, DayCardsUpdateInPlaceAndTheIdleRowOpens)
     EXPECT_TRUE(showsText(software, u"No Data"_s));
     AppTheme::apply(*qApp, true);
     AppTheme::apply(*qApp, false);
-    switchLanguage(p, Language::Chinese);
+    test::switchLanguage(p, Language::Chinese);
     EXPECT_EQ(card(u"软件类型"_s), software);
     EXPECT_TRUE(showsText(software, u"暂无数据"_s));
 }

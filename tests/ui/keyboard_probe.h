@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/text/language.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -10,13 +12,14 @@
 
 namespace orvane::test {
 
-// Makes the widget's window the active one and gives the widget the focus, as a click into it would.
-inline void focusInActiveWindow(QWidget& widget)
+// Makes the widget's window the active one and gives the widget the focus, as a click into it would (or, given
+// Qt::TabFocusReason, as Tab would).
+inline void focusInActiveWindow(QWidget& widget, Qt::FocusReason reason = Qt::OtherFocusReason)
 {
     QWidget* window = widget.window();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    widget.setFocus(Qt::OtherFocusReason);
+    widget.setFocus(reason);
 }
 
 // The widgets that take the keys while it lives, in order, each time one does: what a screen reader is told of as
@@ -59,20 +62,72 @@ inline QWidget* firstTabStopIn(QWidget& area)
     return nullptr;
 }
 
-// Every control that Tab reaches from the first one in `area`, over at most `presses` presses, has a name a screen
-// reader can say.
-inline void expectEveryTabStopNamed(QWidget& area, int presses)
+// The node a screen reader finds focused while `stop` has the keys: the deepest one that says it is, from the
+// stop's own node down (a reader that looks for the focus, not only one told of it, stops there).
+inline QAccessibleInterface* focusedNodeAt(QWidget& stop)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&stop);
+    for (QAccessibleInterface* deeper = node; deeper;) {
+        node = deeper;
+        deeper = nullptr;
+        for (int i = 0; i < node->childCount() && !deeper; ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child && child->state().focused)
+                deeper = child;
+        }
+    }
+    return node;
+}
+
+// Each stop that Tab reaches from the first control in `area`, over at most `presses` presses, with what a screen
+// reader says there: the name of the node it finds focused.
+struct NamedStop {
+    QWidget* stop;
+    QString name;
+};
+
+inline QList<NamedStop> namedTabStops(QWidget& area, int presses)
 {
     QWidget* first = firstTabStopIn(area);
-    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, nullptr);
+    if (!first)
+        return {};
     QList<QWidget*> stops{first};
     stops += tabChain(*first, presses);
+    QList<NamedStop> named;
     for (QWidget* stop : std::as_const(stops)) {
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop);
-        ASSERT_NE(node, nullptr);
-        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty())
-            << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+        stop->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* node = focusedNodeAt(*stop);
+        named.append({stop, node ? node->text(QAccessible::Name) : QString()});
     }
+    return named;
+}
+
+inline QStringList namesOf(const QList<NamedStop>& stops)
+{
+    QStringList names;
+    for (const NamedStop& s : stops)
+        names << s.name;
+    return names;
+}
+
+// Every control that Tab reaches from the first one in `area`, over at most `presses` presses, has a name a screen
+// reader can say, on the node it finds focused there.
+inline void expectEveryTabStopNamed(QWidget& area, int presses)
+{
+    for (const NamedStop& s : namedTabStops(area, presses)) {
+        EXPECT_FALSE(s.name.isEmpty()) << "an unnamed stop: " << s.stop->metaObject()->className() << " "
+                                       << s.stop->objectName().toStdString();
+    }
+}
+
+// Tells the widgets under `top` of a language switch, as the language switcher does.
+inline void switchLanguage(QWidget& top, Language language)
+{
+    setActiveLanguage(language);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&top, &event);
+    QCoreApplication::processEvents();
 }
 
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab

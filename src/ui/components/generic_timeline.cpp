@@ -151,6 +151,13 @@ bool GenericTimeline::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void GenericTimeline::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_scroll->setAccessibleName(t(kTimelineName));
+}
+
 void GenericTimeline::hideEvent(QHideEvent* event)
 {
     removeTooltip(); // a card never outlives the timeline on screen

@@ -20,8 +20,7 @@ constexpr int kIcon = 16;
 
 Chip::Chip(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
-    setText(text);
-    setAccessibleName(text);
+    setText(text); // which names it for screen readers, whatever text it is given later
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

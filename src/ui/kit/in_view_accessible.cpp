@@ -1,6 +1,7 @@
 #include "ui/kit/in_view_accessible.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 
 namespace orvane {
 
@@ -9,6 +10,10 @@ QAccessible::State InViewAccessibleWidget::state() const
     QAccessible::State state = QAccessibleWidget::state();
     if (isScrolledOutOfView(*widget()))
         state.offscreen = true;
+    // Qt counts a widget that hands the keys on (a scroll area's view, to its area) as focused with the one that
+    // takes them: a screen reader looking for the focused node would find this unnamed one inside that control.
+    if (state.focused && QApplication::focusWidget() != widget())
+        state.focused = false;
     return state;
 }
 

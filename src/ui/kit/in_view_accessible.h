@@ -6,7 +6,7 @@ namespace orvane {
 
 // The accessible node of a widget that may sit in a scroll area: while it is scrolled wholly out of the area's view
 // (of every area it sits in), it is off screen, so that a screen reader does not tell of it as showing where it is
-// not seen. The kit's own nodes of controls derive from it.
+// not seen; it is focused only while its widget itself has the keys. The kit's own nodes of controls derive from it.
 class InViewAccessibleWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;

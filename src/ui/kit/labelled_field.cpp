@@ -52,9 +52,6 @@ QPlainTextEdit* formTextArea(const QString& label, int lines, QWidget* parent, i
     auto* area = new QPlainTextEdit(parent);
     area->setTabChangesFocus(true);
     area->setAccessibleName(label);
-    // The viewport would take the field's focus as its own: a screen reader would find the focus on that unnamed
-    // filler inside the field, which reads no text. A click on it still focuses the field, its parent.
-    area->viewport()->setFocusProxy(nullptr);
     area->setProperty("fieldStyle", u"outlined"_s);
     const int lineHeight = area->fontMetrics().lineSpacing();
     area->setMinimumHeight(lines * lineHeight + 16);

@@ -12,6 +12,7 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -20,9 +21,39 @@
 
 namespace orvane {
 
+namespace {
+
+// Named, and its tooltip written, in the language shown.
+class DayArrow final : public QToolButton {
+public:
+    DayArrow(bool next, QWidget* parent) : QToolButton(parent), m_name(next ? text::kNextDay : text::kPreviousDay)
+    {
+        relabel();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            relabel();
+    }
+
+private:
+    void relabel()
+    {
+        setToolTip(t(m_name).toHtmlEscaped());
+        setAccessibleName(t(m_name));
+    }
+
+    Bi m_name;
+};
+
+} // namespace
+
 QToolButton* dayArrowButton(bool next, QWidget* parent)
 {
-    auto* arrow = new QToolButton(parent);
+    auto* arrow = new DayArrow(next, parent);
     arrow->setObjectName(next ? u"nextDay"_s : u"previousDay"_s);
     followTheme(*arrow, [arrow, next] {
         const QColor color = ThemeColors::of(AppStyle::isDark(*arrow)).onSurfaceVariant;
@@ -31,9 +62,6 @@ QToolButton* dayArrowButton(bool next, QWidget* parent)
     arrow->setIconSize(QSize(22, 22));
     arrow->setAutoRaise(true);
     arrow->setCursor(Qt::PointingHandCursor);
-    const Bi& name = next ? text::kNextDay : text::kPreviousDay;
-    arrow->setToolTip(t(name).toHtmlEscaped());
-    arrow->setAccessibleName(t(name));
     return arrow;
 }
 
@@ -101,10 +129,6 @@ QWidget* HomeTopBar::makeDeviceSelector()
 
 void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
 {
-    m_previous->setToolTip(t(text::kPreviousDay).toHtmlEscaped());
-    m_previous->setAccessibleName(t(text::kPreviousDay));
-    m_next->setToolTip(t(text::kNextDay).toHtmlEscaped());
-    m_next->setAccessibleName(t(text::kNextDay));
     m_date->setText(home::wideDateText(data.date));
     m_date->setAccessibleName(m_date->text());
 

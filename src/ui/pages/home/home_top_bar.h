@@ -46,7 +46,7 @@ private:
     QHash<QString, QToolButton*> m_devicePills;
 };
 
-// The day arrows of the two date headers; their icons follow the theme.
+// The day arrows of the two date headers; their icons follow the theme, their names the language.
 QToolButton* dayArrowButton(bool next, QWidget* parent);
 
 } // namespace orvane
