@@ -1,3 +1,4 @@
+#include "keyboard_probe.h"
 #include "language_guard.h"
 #include "ui/shell/adaptive_shell.h"
 #include "ui/shell/app_shell.h"
@@ -84,6 +85,20 @@ TEST(AppShell, EachDestinationOpensThroughItsAccessibleActionWithOnlyItselfMarke
             for (int other = 0; other < 5; ++other)
                 EXPECT_EQ(destinationButton(shell, other)->isChecked(), other == index) << width << " " << other;
         }
+    }
+}
+
+// The window shows which destination has the focus, on the rail and on the bottom bar, in both themes.
+TEST(AppShell, EachDestinationDrawsItsFocus)
+{
+    for (const int width : {1200, 600}) {
+        SCOPED_TRACE(width);
+        AppShell shell;
+        showAtWidth(shell, width);
+        test::expectEveryTabStopDrawsItsFocus(*(shell.adaptiveShell().isRailShown()
+                                                    ? shell.findChild<QWidget*>(u"navigationRail"_s)
+                                                    : shell.findChild<QWidget*>(u"bottomNavigationBar"_s)),
+                                              10);
     }
 }
 

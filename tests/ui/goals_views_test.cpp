@@ -499,15 +499,16 @@ TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
 
 // ---- detail sheet and history ----
 
-// A screen reader names every stop Tab meets: the chips (their sideways row is no stop of its own), the cards and
-// the buttons of the page.
-TEST_F(GoalViews, EveryStopOfTheKeysIsNamed)
+// A screen reader names every stop Tab meets, and the window shows where the focus is in both themes: the chips,
+// the cards and the buttons of the page.
+TEST_F(GoalViews, EveryStopOfTheKeysIsNamedAndDrawsItsFocus)
 {
     test::LanguageGuard english(Language::English);
     addGoal({.title = u"Read"_s});
     addGoal({.title = u"Walk"_s});
     showPage();
     test::expectEveryTabStopNamed(*page, 40);
+    test::expectEveryTabStopDrawsItsFocus(*page, 40);
 }
 
 // Tab reaches each card in the list's order; Enter opens its sheet, which a screen reader hears by the goal's title.

@@ -202,8 +202,8 @@ TEST_F(HomePageTest, TabGoesThroughTheWidePageAsItReads)
 }
 
 // At every stop Tab meets, wide and narrow, a screen reader finds a node named in the language shown (the timeline
-// by what it shows, not the unnamed view inside it).
-TEST_F(HomePageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
+// by what it shows, not the unnamed view inside it), and the window shows where the focus is in both themes.
+TEST_F(HomePageTest, EveryStopOfTheKeysIsNamedInTheLanguageShownAndDrawsItsFocus)
 {
     store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
                                         test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
@@ -214,6 +214,7 @@ TEST_F(HomePageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
         setActiveLanguage(Language::English);
         makePage(width);
         test::expectEveryTabStopNamed(*page, 80);
+        test::expectEveryTabStopDrawsItsFocus(*page, 80);
         test::switchLanguage(*page, Language::Chinese);
         const QStringList switched = test::namesOf(test::namedTabStops(*page, 80));
         makePage(width);
@@ -264,14 +265,19 @@ TEST_F(HomePageTest, APageHiddenDuringAThemeSwitchShowsTheNewThemeWhenShown)
     settle();
     page->show();
     settle();
-    const QImage shown = page->grab().toImage();
+    const auto unfocused = [](QWidget& shot) { // the focus ring drawn where one window has the keys
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        return shot.grab().toImage();
+    };
+    const QImage shown = unfocused(*page);
     const QImage shownCard = card(u"Alpha"_s)->grab().toImage();
 
     std::unique_ptr<HomePage> hidden = std::move(page);
     makePage(1200);
     EXPECT_NE(shown, light);
     EXPECT_EQ(card(u"Alpha"_s)->grab().toImage(), shownCard);
-    EXPECT_EQ(page->grab().toImage(), shown);
+    EXPECT_EQ(unfocused(*page), shown);
     AppTheme::apply(*qApp, false);
 }
 

@@ -176,9 +176,9 @@ private:
 };
 
 // At every stop Tab meets, on the day and the week, wide and narrow, a screen reader finds a node named in the
-// language shown: a list of rows without controls of its own, a stop so that the keys scroll it, is named by its
-// card's title, as the timeline is by what it shows.
-TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
+// language shown, and the window shows where the focus is in both themes: a list of rows without controls of its
+// own, a stop so that the keys scroll it, is named by its card's title, as the timeline is by what it shows.
+TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamedInTheLanguageShownAndDrawsItsFocus)
 {
     test::LanguageGuard english(Language::English);
     const auto shown = [this](InsightsScope scope, int width) -> InsightsPage& {
@@ -194,6 +194,7 @@ TEST_F(InsightsPageTest, EveryStopOfTheKeysIsNamedInTheLanguageShown)
             setActiveLanguage(Language::English);
             InsightsPage& p = shown(scope, width);
             test::expectEveryTabStopNamed(p, 60);
+            test::expectEveryTabStopDrawsItsFocus(p, 60);
             test::switchLanguage(p, Language::Chinese);
             const QStringList switched = test::namesOf(test::namedTabStops(p, 60));
             EXPECT_EQ(switched, test::namesOf(test::namedTabStops(shown(scope, width), 60)));

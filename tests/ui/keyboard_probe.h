@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/style/app_theme.h"
 #include "ui/text/language.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -128,6 +130,43 @@ inline void switchLanguage(QWidget& top, Language language)
     QEvent event(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&top, &event);
     QCoreApplication::processEvents();
+}
+
+// What the window shows of `control` and a few pixels round it, where a focus ring goes.
+inline QImage shownAround(QWidget& control)
+{
+    QWidget* window = control.window();
+    const QRect placed(control.mapTo(window, QPoint(0, 0)), control.size());
+    return window->grab(placed.adjusted(-4, -4, 4, 4) & window->rect()).toImage();
+}
+
+// Every control that Tab reaches from the first one in `area`, over at most `presses` presses, draws its focus in
+// the light and the dark theme: what the window shows round it changes as the focus leaves it.
+inline void expectEveryTabStopDrawsItsFocus(QWidget& area, int presses)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, dark);
+        QCoreApplication::processEvents();
+        QWidget* first = firstTabStopIn(area);
+        ASSERT_NE(first, nullptr);
+        if (first->hasFocus())
+            first->clearFocus(); // the focus comes to it as from Tab, which shows it where it is scrolled away
+        focusInActiveWindow(*first, Qt::TabFocusReason);
+        QList<QWidget*> reached;
+        for (QWidget* stop = first; stop && !reached.contains(stop) && reached.size() <= presses;) {
+            reached << stop;
+            const QImage focused = shownAround(*stop);
+            stop->clearFocus();
+            EXPECT_NE(shownAround(*stop), focused)
+                << "no focus drawn: " << stop->metaObject()->className() << " " << stop->objectName().toStdString()
+                << " " << QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).toStdString();
+            stop->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stop, Qt::Key_Tab);
+            stop = QApplication::focusWidget();
+        }
+    }
+    AppTheme::apply(*qApp, false);
 }
 
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab

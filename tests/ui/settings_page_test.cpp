@@ -103,15 +103,17 @@ TEST(SettingsLayoutTest, NarrowUpToSixHundredPixels)
     EXPECT_TRUE(SettingsPage::isWideLayout(601));
 }
 
-// A screen reader names every stop Tab meets, wide and narrow: the scrolled column of sections is no stop of its
-// own between the table of contents and the first section's controls.
-TEST_F(SettingsPageTest, EveryStopOfTheKeysIsNamed)
+// A screen reader names every stop Tab meets, wide and narrow, and the window shows where the focus is in both
+// themes: the scrolled column of sections is no stop of its own between the table of contents and the first
+// section's controls.
+TEST_F(SettingsPageTest, EveryStopOfTheKeysIsNamedAndDrawsItsFocus)
 {
     test::LanguageGuard english(Language::English);
     for (const int width : {1280, 500}) {
         SCOPED_TRACE(width);
         auto page = makePage(width);
         test::expectEveryTabStopNamed(*page, 60);
+        test::expectEveryTabStopDrawsItsFocus(*page, 60);
     }
 }
 

@@ -1040,15 +1040,16 @@ TEST_F(TaskPageTest, ARowWidgetThatASearchHandsToAnotherTaskActsOnThatTask)
 
 // After searches have handed row widgets to other tasks, Tab goes from the search through the table's rows from top
 // to bottom and only then to the "Completed Tasks" section below them; every stop on the way is named.
-// A screen reader names every stop Tab meets, wide and narrow: the category chips, "New", the search, the rows and
-// their buttons.
-TEST_F(TaskPageTest, EveryStopOfTheKeysIsNamed)
+// A screen reader names every stop Tab meets, wide and narrow, and the window shows where the focus is in both
+// themes: the category chips, "New", the search, the rows and their buttons.
+TEST_F(TaskPageTest, EveryStopOfTheKeysIsNamedAndDrawsItsFocus)
 {
     test::LanguageGuard english(Language::English);
     for (const int width : {1000, 500}) {
         SCOPED_TRACE(width);
         show(width);
         test::expectEveryTabStopNamed(*page, 40);
+        test::expectEveryTabStopDrawsItsFocus(*page, 40);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/style/app_theme.h"
+#include "ui/style/contrast.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 
@@ -49,6 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RoleCase{ColorRole::ControlBorder, 0xFFE5E7EB, 0xFF4B5563},
                       RoleCase{ColorRole::CaptionHover, 0x0F000000, 0x1AFFFFFF},
                       RoleCase{ColorRole::Scrim, 0x80000000, 0x80000000}));
+
+// The ring round the control that has the keys stands out (3:1) from every surface it is drawn on, in both themes.
+TEST(FocusRingColour, StandsOutFromEverySurfaceOfTheTheme)
+{
+    for (const bool dark : {false, true}) {
+        for (const ColorRole surface : {ColorRole::Page, ColorRole::Surface, ColorRole::SurfaceContainer,
+                                        ColorRole::Card, ColorRole::AppBar, ColorRole::SurfaceRaised}) {
+            EXPECT_GE(contrastRatio(themeColor(ColorRole::FocusRing, dark), themeColor(surface, dark)), 3.0)
+                << (dark ? "dark " : "light ") << colorRoleName(surface).toString().toStdString();
+        }
+    }
+}
 
 TEST(ColorRoleNames, EveryRoleHasOneNameThatLeadsBackToIt)
 {

@@ -1,13 +1,8 @@
 #include "ui/kit/choosable.h"
 
-#include "ui/style/theme_roles.h"
-
 #include <QAccessibleActionInterface>
 #include <QEvent>
-#include <QFocusFrame>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QWidget>
 
 namespace orvane {
@@ -15,22 +10,8 @@ namespace {
 
 constexpr QStringView kChoiceName = u"choiceKeys";
 
-// The ring around the focused widget: a focus frame, which stays out of the accessibility tree and follows the
-// widget's place and size.
-class FocusRing final : public QFocusFrame {
-public:
-    explicit FocusRing(QWidget& widget) : QFocusFrame(widget.parentWidget())
-    {
-        setWidget(&widget);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), themeColor(ColorRole::Accent)); }
-};
-
 // Chooses its widget on Space and Enter while the widget itself has the focus (keys that a child, a field say,
-// passes up are not the widget's), and shows the ring while it has.
+// passes up are not the widget's).
 class ChoiceKeys final : public QObject {
 public:
     ChoiceKeys(std::function<void()> choose, QWidget& widget) : QObject(&widget), choose(std::move(choose))
@@ -38,7 +19,6 @@ public:
         setObjectName(kChoiceName.toString());
         widget.installEventFilter(this);
     }
-    ~ChoiceKeys() override { delete m_ring; }
 
     std::function<void()> choose;
 
@@ -46,13 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = static_cast<QWidget*>(parent());
-        if (watched != widget)
-            return false;
-        if (event->type() == QEvent::FocusIn && !m_ring && widget->parentWidget())
-            m_ring = new FocusRing(*widget);
-        else if (event->type() == QEvent::FocusOut)
-            delete m_ring;
-        if (event->type() != QEvent::KeyPress || !choose || !widget->hasFocus())
+        if (watched != widget || event->type() != QEvent::KeyPress || !choose || !widget->hasFocus())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool choosing = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -64,9 +38,6 @@ protected:
         }
         return true;
     }
-
-private:
-    QPointer<FocusRing> m_ring;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
 #include "ui/kit/focus_follows_scrolling.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/scroll_area_stops.h"
 #include "ui/kit/wheel_needs_focus.h"
 #include "ui/kit/overlay.h"
@@ -84,6 +85,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     installEnterClicksButtons();
     installWheelNeedsFocus();
     installFocusFollowsScrolling();
+    installFocusRing();
     installScrollAreaStops();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {

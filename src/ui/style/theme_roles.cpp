@@ -70,6 +70,7 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::CardBorder, u"card-border"},
     {ColorRole::ControlBorder, u"control-border"},
     {ColorRole::Outline, u"outline"},
+    {ColorRole::FocusRing, u"focus-ring"},
     {ColorRole::Overlay, u"overlay"},
     {ColorRole::CaptionHover, u"caption-hover"},
     {ColorRole::Highlight, u"highlight"},
@@ -144,6 +145,7 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::CardBorder: return c.cardBorder;
     case ColorRole::ControlBorder: return pick(dark, 0xFFE5E7EB, 0xFF4B5563);
     case ColorRole::Outline: return c.outline;
+    case ColorRole::FocusRing: return dark ? rgb(0xFF60A5FA) : c.primary;
     case ColorRole::Overlay: return rgb(0xFF808080);
     case ColorRole::CaptionHover: return pick(dark, 0x0F000000, 0x1AFFFFFF);
     case ColorRole::Highlight: return rgb(0xFFFFFF00);

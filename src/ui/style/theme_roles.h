@@ -66,6 +66,7 @@ enum class ColorRole : int {
     CardBorder,
     ControlBorder,  // the outline of a navigation card
     Outline,
+    FocusRing,      // around the control that has the keys: stands out from every surface of the theme
     // Interaction overlays: opaque, callers give the opacity.
     Overlay,        // mid grey that reads on either theme
     CaptionHover,   // the window's caption buttons under the mouse (with its opacity)
