@@ -2,6 +2,7 @@
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
 #include "ui/kit/focus_follows_scrolling.h"
+#include "ui/kit/keys_open_menus.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     orvane::installClickingButtonAccessibility(); // as the app does
     orvane::installEnterClicksButtons();
     orvane::installFocusFollowsScrolling();
+    orvane::installKeysOpenMenusOnTheirFirstEntry();
     orvane::AppTheme::apply(app, false);          // the pages' looks come from the application style sheet
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

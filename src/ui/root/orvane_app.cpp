@@ -16,6 +16,7 @@
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
 #include "ui/kit/focus_follows_scrolling.h"
+#include "ui/kit/keys_open_menus.h"
 #include "ui/kit/wheel_needs_focus.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
@@ -83,6 +84,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     installEnterClicksButtons();
     installWheelNeedsFocus();
     installFocusFollowsScrolling();
+    installKeysOpenMenusOnTheirFirstEntry();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);
