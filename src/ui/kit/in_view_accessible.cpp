@@ -1,6 +1,7 @@
 #include "ui/kit/in_view_accessible.h"
 
 #include <QAbstractScrollArea>
+#include <QTextDocument>
 
 namespace orvane {
 
@@ -10,6 +11,16 @@ QAccessible::State InViewAccessibleWidget::state() const
     if (isScrolledOutOfView(*widget()))
         state.offscreen = true;
     return state;
+}
+
+QString InViewAccessibleWidget::text(QAccessible::Text kind) const
+{
+    const QString tip = widget()->toolTip();
+    if (kind != QAccessible::Description || !widget()->accessibleDescription().isEmpty() || !Qt::mightBeRichText(tip))
+        return QAccessibleWidget::text(kind);
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* object)
