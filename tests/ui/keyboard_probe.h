@@ -75,6 +75,39 @@ inline void expectEveryTabStopNamed(QWidget& area, int presses)
     }
 }
 
+// The names a screen reader gives the controls that Tab stops at inside `row`, in the order of the focus chain.
+inline QStringList stopNamesIn(QWidget& row)
+{
+    QStringList names;
+    for (QWidget* w = row.nextInFocusChain(); w && w != &row; w = w->nextInFocusChain()) {
+        if (!row.isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&row))
+            continue;
+        if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w))
+            names << node->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// The controls in `stops` stand in the order in which the eye reads `view`, top to bottom and left to right on each
+// line: each below the one before, or beside it on its line (their heights overlap) and to its right.
+inline void expectInReadingOrder(const QList<QWidget*>& stops, const QWidget& view)
+{
+    const auto placeOf = [&view](const QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+    const auto named = [](const QWidget* w) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+        return std::string(w->metaObject()->className()) + " '"
+               + (node ? node->text(QAccessible::Name).toStdString() : std::string()) + "'";
+    };
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect before = placeOf(stops[i - 1]);
+        const QRect at = placeOf(stops[i]);
+        const bool below = at.top() > before.bottom();
+        const bool besideRight = at.top() <= before.bottom() && at.bottom() >= before.top() && at.left() >= before.left();
+        EXPECT_TRUE(below || besideRight) << named(stops[i]) << " comes after " << named(stops[i - 1]) << " but stands "
+                                          << "before it on screen";
+    }
+}
+
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab
 // moves on from it as from any field and Shift+Tab comes back, a click into it focuses it, and its node is a text
 // field named `name` that reads what was typed.

@@ -288,6 +288,61 @@ TEST_F(LimitsWidgets, ACategoryHasOneColourInTheListAndInItsRuleEditor)
     EXPECT_EQ(badgeColour(header), work);
 }
 
+// Every row has its own Edit button (and Delete, for a category's rule), each showing the same word or icon: a screen
+// reader hears which app or category each acts on, in both languages and both looks.
+TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
+{
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    AppLimitRule rule;
+    rule.appKey = u"category:work"_s;
+    rule.categoryId = u"work"_s;
+    rule.dailyLimitMinutes = 30;
+    store().limits().upsert(rule);
+    struct Case {
+        const char* name;
+        Language language;
+        Presentation presentation;
+        QStringList apps;
+        QStringList categories; // the rows with a rule
+    };
+    const Case cases[] = {
+        {"the dialog in English", Language::English, Presentation::Dialog, {u"Edit code"_s, u"Edit slack"_s},
+         {u"Enable Limit: category:work"_s, u"Edit Work"_s, u"Delete Work"_s}},
+        {"the narrow page in Chinese", Language::Chinese, Presentation::Page, {u"编辑 code"_s, u"编辑 slack"_s},
+         {u"启用限制: category:work"_s, u"编辑 Work"_s, u"删除 Work"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LanguageGuard language(c.language);
+        auto* view = new LimitsView(LimitsContext::from(context()), c.presentation);
+        if (c.presentation == Presentation::Dialog) {
+            Overlay::open(window.get(), view, {.maxWidth = 850});
+        } else {
+            view->setParent(window.get());
+            view->resize(400, 700);
+            view->show();
+        }
+        settle();
+        for (const int mode : {0, 1}) {
+            view->data().setViewMode(mode);
+            settle();
+            QStringList names;
+            for (QFrame* row : view->listContent()->findChildren<QFrame*>(u"limitRow"_s)) {
+                const QStringList stops = test::stopNamesIn(*row);
+                if (mode == 0 || stops.size() > 1)
+                    names += stops;
+            }
+            EXPECT_EQ(names, mode == 0 ? c.apps : c.categories);
+        }
+        if (c.presentation == Presentation::Dialog)
+            Overlay::containing(view)->finish();
+        else
+            delete view;
+        settle();
+    }
+}
+
 TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
 {
     AppLimitRule rule;
@@ -302,7 +357,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     settle();
     const auto deleteButton = [&] {
         for (QToolButton* b : view->listContent()->findChildren<QToolButton*>())
-            if (b->accessibleName() == u"Delete")
+            if (b->toolTip() == u"Delete")
                 return b;
         return static_cast<QToolButton*>(nullptr);
     };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -464,6 +465,48 @@ bool VirtualRowList::focusNextPrevChild(bool next)
         return true;
     }
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void VirtualRowList::keyPressEvent(QKeyEvent* event)
+{
+    const bool home = event->key() == Qt::Key_Home;
+    const bool plain = !(event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
+    if ((!home && event->key() != Qt::Key_End) || !plain || m_rows.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    focusEnd(home);
+    event->accept();
+}
+
+void VirtualRowList::focusEnd(bool first)
+{
+    const int index = first ? 0 : int(m_rows.size()) - 1;
+    // A row is made once it is in view; rows measured as they are made may move it, so it is scrolled to until it
+    // stays.
+    QWidget* row = nullptr;
+    for (int pass = 0; pass < 3 && !(row && inView(*row)); ++pass) {
+        if (m_page && m_page->widget()) {
+            const int half = heightOf(index) / 2;
+            const QPoint middle = mapTo(m_page->widget(), QPoint(0, m_tops[index] + half));
+            m_page->ensureVisible(middle.x(), middle.y(), 0, half + 1);
+        } else if (!m_grows) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(first ? bar->minimum() : bar->maximum());
+        }
+        place();
+        row = widgetAt(index);
+    }
+    if (!row)
+        return;
+    QList<QWidget*> stops;
+    collectFocusStops(*row, stops);
+    for (QWidget* stop : std::as_const(stops)) {
+        if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport())) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool VirtualRowList::inView(const QWidget& row) const

@@ -30,7 +30,8 @@ class KeyedRowsModelBase;
 // and below the view, so their heights are known before they are scrolled to.
 //
 // The keys follow what shows: a control of a row that Tab or Shift+Tab reaches is scrolled into view, and Tab from a
-// row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last.
+// row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last. Home and End
+// (left to the list by the control holding the focus) go to the first and the last row: shown, with the focus on it.
 //
 //     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
 //     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
@@ -86,6 +87,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followModel();
@@ -100,6 +102,7 @@ private:
     bool inView(const QWidget& row) const; // some of the row shows in the list's view (or the page's)
     QWidget* stopInView(bool first) const; // the first (or last) control that Tab reaches in the rows in view
     void bringIntoView(QWidget& control); // scrolls the row holding the control into view
+    void focusEnd(bool first); // scrolls the first (or last) row into view and gives its first control the focus
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);

@@ -4,6 +4,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -44,7 +45,7 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
         auto* button = new QToolButton(m_behind);
         button->setIcon(QIcon(renderIconPixmap(action.icon, themeColor(ColorRole::OnAccent), 22)));
         button->setIconSize(QSize(22, 22));
-        button->setAccessibleName(action.name);
+        button->setAccessibleName(nameForRow(action.name, front->accessibleName()));
         button->setToolTip(action.name.toHtmlEscaped());
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -342,6 +343,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
                                       t(running ? tasktext::kStop : tasktext::kStart), front);
         button->setIconRole(running ? ColorRole::Error : ColorRole::Accent);
         button->setButtonSize(40);
+        button->setRowItem(task.title);
         TaskPageActions* actions = &m_actions;
         connect(button, &QToolButton::clicked, this, [actions, task, running] {
             running ? actions->stopTask(task) : actions->startTask(task);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/page_state_view.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -38,6 +39,7 @@ void TaskListBody::renderQuickAdd()
     auto* row = new taskui::QuickAddRow(m_state, m_look, m_draft, &m_host);
     if (m_quickAdd) {
         delete m_layout.replaceWidget(m_quickAdd, row); // the replaced item is ours
+        takeTabPlace(*row, *m_quickAdd); // above the rows, not after them
         m_quickAdd->deleteLater();
     } else {
         m_layout.addWidget(row);

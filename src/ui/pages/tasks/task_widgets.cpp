@@ -48,11 +48,12 @@ TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summar
     return ticker;
 }
 
-StartStopButton::StartStopButton(bool running, int size, QWidget* parent)
+StartStopButton::StartStopButton(bool running, int size, const QString& task, QWidget* parent)
     : IconButton(running ? IconName::Stop : IconName::PlayArrow, running ? size - 2 : size,
                  t(running ? tasktext::kStop : tasktext::kStart), parent),
       m_running(running)
 {
+    setRowItem(task);
     setButtonSize(iconSize().width() + 7); // as a plain tool button with 2 pixels of padding
     setIconRole(running ? ColorRole::Error : ColorRole::Accent);
 }

@@ -37,12 +37,12 @@ ColorRole statusRole(const QString& status);
 TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
                                    QWidget* parent = nullptr);
 
-// Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. It
-// relabels itself on a language change.
+// Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. Screen
+// readers hear the task's title with it ("Start Draft"); it relabels itself on a language change.
 class StartStopButton final : public IconButton {
     Q_OBJECT
 public:
-    StartStopButton(bool running, int size, QWidget* parent = nullptr);
+    StartStopButton(bool running, int size, const QString& task, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
