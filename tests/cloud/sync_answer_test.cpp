@@ -2,9 +2,6 @@
 
 #include "core/records/usage_event.h"
 
-#include <QLocale>
-#include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -147,9 +144,7 @@ TEST_P(SyncRetryAfter, ARefusalThatNamesAWaitIsTriedAgainAfterItAndShowsNoPage)
     StandinReply unavailable =
         StandinReply::raw(503, "text/html", "<html><body><h1>503 Service Unavailable</h1></body></html>");
     const bool asDate = GetParam();
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock.nowMs() + 30'000, QTimeZone::utc());
-    const QByteArray wait = asDate ? QLocale::c().toString(at, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1()
-                                   : QByteArray("30");
+    const QByteArray wait = asDate ? httpDate(clock.nowMs() + 30'000) : QByteArray("30");
     unavailable.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", wait));
     server->answerNext(u"/functions/v1/batch-sync"_s, unavailable, 1000);
     server->answerNext(u"/rest/v1/"_s, unavailable, 100000);

@@ -64,6 +64,9 @@ public:
 signals:
     // A request ran out of its time limit: the backend may hang.
     void requestTimedOut();
+    // The backend answered a request with anything but a refusal that names when to ask again (see
+    // HttpResponse::asksToWait): a wait it asked for before is over.
+    void answeredWithoutAskingToWait();
 
 private:
     const Clock& m_clock;
