@@ -88,7 +88,9 @@ protected:
             };
         factories.analytics = [this] { return std::make_unique<test::FakeAnalytics>(calls); };
         factories.securityCheck = [this] { return std::make_unique<test::FakeSecurityCheck>(calls); };
-        factories.deviceRegistry = [this] { return std::make_unique<test::FakeDeviceRegistry>(calls, devices); };
+        factories.deviceRegistry = [this] {
+            return std::make_unique<test::FakeDeviceRegistry>(calls, devices, registryAnswers);
+        };
         factories.pushListener = [this](NotificationService&, QString, std::function<void()> onSecurityAction) {
             calls << (onSecurityAction ? u"push.build:with-security"_s : u"push.build"_s);
             return std::make_unique<test::FakePushListener>(calls);
@@ -123,6 +125,7 @@ protected:
     test::FakeSystemNotifier desktop;
     ChangeBus bus{clock()};
     test::FakeSync* fakeSync = nullptr;
+    test::SignalGate* registryAnswers = nullptr; // holds whether the device is known, while set
     bool userAskedSignOut = false;
     bool switchConfirmed = false;
     QTimer pump;
@@ -230,6 +233,33 @@ TEST_F(BackgroundStartupTest, UserSignOutClearsDataOnceAndTheNextSignInIsAFirstL
     EXPECT_TRUE(logLines(u"Account switched detected"_s).isEmpty());
     EXPECT_EQ(usageRows(), 1);
     EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
+}
+
+// A registration started for one account whose answer comes once another account has signed in records no login
+// and sends no new-device message for the account signed in by then: that one's own registration does.
+TEST_F(BackgroundStartupTest, ARegistrationAnsweredUnderTheNextAccountRecordsNothingForIt)
+{
+    signedInBefore();
+    test::SignalGate answers;
+    registryAnswers = &answers;
+    start();
+    ASSERT_TRUE(calls.contains(u"devices.known:"_s + kDeviceId));
+    const ClearingSignOut signOut{*client, worker(), [this] { userAskedSignOut = true; }, {}};
+    runTask(signOut.run());
+    ASSERT_TRUE(settle([this] { return logLines(u"User-initiated sign out"_s).size() == 1; }));
+    calls.clear();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+    ASSERT_TRUE(calls.contains(u"devices.known:"_s + kDeviceId)); // the new account's own registration waits too
+
+    answers.open();
+    test::waitForSpawnedTasks();
+
+    const qsizetype logins = std::count_if(calls.begin(), calls.end(),
+                                           [](const QString& call) { return call.startsWith(u"devices.login:"_s); });
+    EXPECT_EQ(logins, 1) << calls.join(u", "_s).toStdString();
+    EXPECT_EQ(pushes.size(), 1);
 }
 
 TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserConfirms)

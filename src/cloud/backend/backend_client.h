@@ -48,6 +48,7 @@ public:
     FunctionsClient& functions() { return m_functions; }
     StorageClient& storage() { return m_storage; }
     RealtimeClient& realtime() { return m_realtime; }
+    BearerGate& gate() { return m_gate; }
 
     // Requests, token refreshes included, are numbered in the order they are sent; this is the next one's number.
     quint64 nextRequestNumber() const { return m_http.nextRequestNumber(); }
