@@ -183,7 +183,7 @@ void SqliteServiceImpl::setUpConnection(SQLite::Database& db)
 {
     // Another program that reads the file holds it for a moment: every step of the open waits for it, the first
     // one (the change of a new file to WAL, which needs the file to itself) included.
-    db.setBusyTimeout(5000);
+    db.setBusyTimeout(m_options.busyTimeoutMs);
     refuseNewerFile(db); // before the first pragma that writes: a refused file keeps every byte (its log too)
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit

@@ -3,7 +3,6 @@
 #include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/clock.h"
-#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/commands/notification_commands.h"
@@ -209,7 +208,7 @@ QCoro::Task<> NotificationsPage::storeRead(QString id)
         commands::MarkNotificationRead command{id};
         co_await m_store.run(std::move(command));
     } catch (const std::exception& e) {
-        logWorkFailure(u"Notification could not be marked read"_s, u"system"_s, e);
+        SnackBar::error(self, t(text::kMarkReadFailed), e, u"Notification could not be marked read"_s);
         co_return;
     }
     if (!self)
@@ -234,7 +233,7 @@ QCoro::Task<> NotificationsPage::storeAllRead()
     try {
         co_await m_store.run(commands::MarkAllNotificationsRead{});
     } catch (const std::exception& e) {
-        logWorkFailure(u"Notifications could not be marked read"_s, u"system"_s, e);
+        SnackBar::error(self, t(text::kMarkReadFailed), e, u"Notifications could not be marked read"_s);
         co_return;
     }
     if (!self)
