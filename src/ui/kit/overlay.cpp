@@ -358,6 +358,13 @@ void Overlay::staysUsable(QWidget& widget)
     usableWidgets().emplace_back(&widget);
 }
 
+void Overlay::handOverOpener(const QWidget& previous, QWidget& made)
+{
+    for (QObject* child : previous.window()->children())
+        if (auto* overlay = qobject_cast<Overlay*>(child); overlay && overlay->m_returnFocus == &previous)
+            overlay->m_returnFocus = &made;
+}
+
 void Overlay::followOwner(QWidget* context)
 {
     for (QWidget* area = context; area && area != parentWidget(); area = area->parentWidget()) {

@@ -2,6 +2,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/pushed_page.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/style/theme_roles.h"
@@ -384,6 +385,7 @@ void SettingsPage::openSectionPage(const QString& id)
 
 void SettingsPage::pushPage(QWidget* page)
 {
+    returnKeysWhenGone(*page, *m_stack);
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     connect(page, &QObject::destroyed, this, [this] {
