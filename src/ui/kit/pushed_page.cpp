@@ -17,9 +17,16 @@ QWidget* firstShownStop(QWidget& holder)
 
 } // namespace
 
-void returnKeysWhenGone(QWidget& page, QWidget& holder)
+void showPushedPage(QWidget& page, const QWidget* covered, const std::function<void()>& makeCurrent)
 {
+    QWidget& holder = *page.parentWidget();
     QPointer<QWidget> opener = QApplication::focusWidget();
+    if (opener && covered && covered->isAncestorOf(opener)) {
+        page.show(); // before the page it covers hides with the keys
+        if (QWidget* first = firstShownStop(page))
+            first->setFocus(Qt::OtherFocusReason);
+    }
+    makeCurrent();
     QObject::connect(&page, &QObject::destroyed, &holder, [&holder, opener] {
         // A turn later: the page beneath shows once the deletion is over.
         QMetaObject::invokeMethod(&holder, [&holder, opener] {

@@ -589,10 +589,9 @@ void VirtualRowList::handOver(QWidget& previous, QWidget& made)
         if (control == focus || control->isAncestorOf(focus))
             held = control;
     QWidget* successor = held ? counterpart(*held, before, after) : nullptr;
-    if (!successor && !after.isEmpty())
-        successor = after.first();
-    if (successor)
-        successor->setFocus(Qt::OtherFocusReason);
+    if (!successor)
+        successor = focus == &previous || after.isEmpty() ? &made : after.first(); // the row itself had the keys
+    successor->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* VirtualRowList::reuse(int index)

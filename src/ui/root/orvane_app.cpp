@@ -221,9 +221,8 @@ void OrvaneApp::pushPage(QWidget* page)
     }
     QPointer<QWidget> beneath = m_stack->currentWidget();
     Overlay::closeWith(*page);
-    returnKeysWhenGone(*page, *this);
     m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    showPushedPage(*page, beneath, [this, page] { m_stack->setCurrentWidget(page); });
     connect(page, &QObject::destroyed, this, [this, page, beneath] {
         // The page shown last of those still open returns, else what showed before the pages.
         m_pushed.removeIf([page](const QPointer<QWidget>& open) { return !open || open == page; });

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -39,26 +38,21 @@ QCoro::Task<> keep(std::shared_ptr<Answer<T>> answer, QCoro::Task<std::optional<
     answer->given = true;
 }
 
-// A window as the app's: a title bar whose buttons stay usable over dialogs, and a page with the control that opens
-// the picker, which has the keys.
+// A window as the app's: beside the control that opens the picker, which has the keys, a button of the title bar
+// that stays usable over dialogs.
 class DateDialogs : public ::testing::Test {
 protected:
     DateDialogs()
     {
         window.resize(900, 700);
-        auto* titleBar = new QWidget(&window);
-        new QHBoxLayout(titleBar);
-        auto* light = new QPushButton(u"Light"_s, titleBar);
-        titleBar->layout()->addWidget(light);
-        Overlay::staysUsable(*light);
-        window.setMenuWidget(titleBar);
-        auto* page = new QWidget(&window);
-        auto* row = new QHBoxLayout(page);
-        row->addWidget(new QPushButton(u"Before"_s, page));
-        opener = new QPushButton(u"Opener"_s, page);
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(new QPushButton(u"Before"_s, &window));
+        opener = new QPushButton(u"Opener"_s, &window);
         row->addWidget(opener);
-        row->addWidget(new QPushButton(u"After"_s, page));
-        window.setCentralWidget(page);
+        row->addWidget(new QPushButton(u"After"_s, &window));
+        auto* light = new QPushButton(u"Light"_s, &window);
+        row->addWidget(light);
+        Overlay::staysUsable(*light);
         window.show();
         test::focusInActiveWindow(*opener);
     }
@@ -106,7 +100,7 @@ protected:
     }
 
     test::LanguageGuard english{Language::English};
-    QMainWindow window;
+    QWidget window;
     QPushButton* opener = nullptr;
 };
 

@@ -7,15 +7,16 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvane::test {
 namespace {
 
-// Back from a page pushed over the settings gives the keys straight back to what opened it, with no other control
-// on the way and none lost: "Login / Register" after the sign-in page in a wide window, the section's entry after
-// the account section's own page in a narrow one.
+// A page pushed over the settings takes the keys straight from what opened it, and Back gives them straight back,
+// with no other control of the window on the way and none lost: "Login / Register" and the sign-in page in a wide
+// window, the section's entry and the account section's own page in a narrow one.
 TEST_F(AccountViewTest, BackFromAPushedPageGivesTheKeysBackToItsOpener)
 {
     QList<settings::SettingsSectionEntry> entries;
@@ -23,6 +24,7 @@ TEST_F(AccountViewTest, BackFromAPushedPageGivesTheKeysBackToItsOpener)
         if (entry.id == u"account"_s)
             entries.append(entry);
     auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QPushButton(u"Notifications"_s, &window)); // as the title bar's, beside the pages
     for (const bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "sign-in page" : "section page");
         delete section;
@@ -37,9 +39,12 @@ TEST_F(AccountViewTest, BackFromAPushedPageGivesTheKeysBackToItsOpener)
         }, 30000));
         ASSERT_EQ(page->isWide(), wide);
         focusInActiveWindow(*opener);
+        FocusRecorder pushing;
         QTest::keyClick(opener, Qt::Key_Space);
         QPointer<QWidget> pushed = page->topPage();
         ASSERT_NE(pushed, nullptr);
+        ASSERT_EQ(pushing.taken.size(), 1) << "the keys pass through other controls";
+        EXPECT_TRUE(pushed->isAncestorOf(pushing.taken.first()));
         EXPECT_EQ(qobject_cast<LoginPage*>(pushed) != nullptr, wide);
         QAbstractButton* back = nullptr;
         for (QAbstractButton* button : pushed->findChildren<QAbstractButton*>())

@@ -385,9 +385,9 @@ void SettingsPage::openSectionPage(const QString& id)
 
 void SettingsPage::pushPage(QWidget* page)
 {
-    returnKeysWhenGone(*page, *m_stack);
+    QWidget* covered = m_stack->currentWidget();
     m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    showPushedPage(*page, covered, [this, page] { m_stack->setCurrentWidget(page); });
     connect(page, &QObject::destroyed, this, [this] {
         // QStackedWidget drops a deleted page itself; the one below it shows again.
         if (!m_closing && m_stack->count() > 0)
