@@ -18,6 +18,7 @@
 #include "ui/kit/focus_follows_scrolling.h"
 #include "ui/kit/wheel_needs_focus.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/pushed_page.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
@@ -221,7 +222,7 @@ void OrvaneApp::pushPage(QWidget* page)
     QPointer<QWidget> beneath = m_stack->currentWidget();
     Overlay::closeWith(*page);
     m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    showPushedPage(*page, beneath, [this, page] { m_stack->setCurrentWidget(page); });
     connect(page, &QObject::destroyed, this, [this, page, beneath] {
         // The page shown last of those still open returns, else what showed before the pages.
         m_pushed.removeIf([page](const QPointer<QWidget>& open) { return !open || open == page; });
