@@ -1,5 +1,6 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 
+#include "cloud/backend/backend_error.h"
 #include "core/spawn.h"
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/account/list_row.h"
@@ -199,7 +200,10 @@ QCoro::Task<> AccountDeletionDialog::executeDeletion()
     } catch (const std::exception& e) {
         if (!self)
             co_return;
-        m_error = t(text::account::kDeletionFailed) + QString::fromUtf8(e.what());
+        // The client holds back calls of no settled account's session: to the user, the account is not signed in.
+        const QString reason = dynamic_cast<const AccountHeldError*>(&e) ? t(text::account::kNotLoggedIn)
+                                                                          : QString::fromUtf8(e.what());
+        m_error = t(text::account::kDeletionFailed) + reason;
         setStep(Confirmation);
         co_return;
     }
