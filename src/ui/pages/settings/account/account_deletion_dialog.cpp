@@ -1,6 +1,5 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 
-#include "cloud/backend/backend_error.h"
 #include "core/spawn.h"
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/account/list_row.h"
@@ -11,6 +10,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,10 +200,7 @@ QCoro::Task<> AccountDeletionDialog::executeDeletion()
     } catch (const std::exception& e) {
         if (!self)
             co_return;
-        // The client holds back calls of no settled account's session: to the user, the account is not signed in.
-        const QString reason = dynamic_cast<const AccountHeldError*>(&e) ? t(text::account::kNotLoggedIn)
-                                                                          : QString::fromUtf8(e.what());
-        m_error = t(text::account::kDeletionFailed) + reason;
+        m_error = t(text::account::kDeletionFailed) + userErrorText(e);
         setStep(Confirmation);
         co_return;
     }

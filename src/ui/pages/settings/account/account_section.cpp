@@ -3,7 +3,6 @@
 #include "cloud/account/account_service.h"
 #include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_client.h"
-#include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/local_data_clearing.h"
 #include "ui/kit/busy_spinner.h"
@@ -28,6 +27,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/free_space_text.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -264,7 +264,7 @@ QCoro::Task<> AccountSection::logout()
         co_await m_account->logout();
     } catch (const LocalDataNotCleared& e) {
         if (host)
-            SnackBar::show(host, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), errorText(e)),
+            SnackBar::show(host, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), userErrorText(e)),
                                   SnackMessage::Kind::Error, 10'000}); // long enough to read
     } catch (const std::exception& e) {
         SnackBar::error(host, t(text::account::kLogoutFailed), e);
