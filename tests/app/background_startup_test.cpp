@@ -25,11 +25,19 @@
 #include "support/standin/table_store.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
+#include "ui/pages/auth/consent_row.h"
+#include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
+#include "ui/pages/settings/account/account_section.h"
+#include "ui/providers/user_profile_state.h"
+#include "ui/shell/app_shell.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/root/orvane_app.h"
 #include "ui/pages/settings/account/account_state.h"
 
 #include <QCoroSignal>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QJsonDocument>
@@ -450,6 +458,50 @@ TEST_F(BackgroundStartupRemote, ASessionRefusedAsTheAppStartsShowsTheSessionExpi
     EXPECT_EQ(client->currentUserId(), ann);
     test::waitForSpawnedTasks();
     startup.reset();
+}
+
+// The session ends while the app runs (its refresh refused) and the user signs in again through Settings, "Login /
+// Register": the session-expired bar goes as the session is back.
+TEST_F(BackgroundStartupRemote, SigningInAgainThroughSettingsEndsTheSessionExpiredBar)
+{
+    signIn();
+    UserProfileState profile(*client);
+    app->context().setBackendClient(client.get());
+    app->context().setUserProfile(&profile);
+    store().settings().setBool(u"onboarding_completed"_s, true);
+    OrvaneApp root(app->context(), OrvaneApp::Host{[] {}, [](int) {}});
+    root.resize(1000, 700);
+    root.show();
+    QTimer pump; // the window's and the start-up's pauses pass on the fake clock
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+    pump.start(1);
+    root.onFirstFrame();
+    settleStoreJobs();
+    start();
+
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    runTask(client->auth().refreshSession());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root.sessionExpiredBar()->isHidden(); }, 5000));
+
+    ASSERT_NE(root.shell(), nullptr);
+    root.shell()->selectDestination(int(ShellPage::Settings));
+    auto* account = root.findChild<AccountSection*>();
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account->look() == AccountSection::Look::SignedOut; }, 5000));
+    account->findChild<QPushButton*>(u"login"_s)->click();
+    auto* login = root.findChild<LoginPage*>();
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(u"ann@example.com"_s);
+    login->passwordField()->setText(u"correct horse"_s);
+    login->consent()->setChecked(true);
+    login->signInButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client->currentUserId().isEmpty(); }, 5000));
+    EXPECT_TRUE(root.sessionExpiredBar()->isHidden());
+
+    test::waitForSpawnedTasks();
+    startup.reset();
+    app->context().setUserProfile(nullptr);
+    app->context().setBackendClient(nullptr);
 }
 
 // The first sync at launch is told as completed only when it went through; a failed one is told with its failure,

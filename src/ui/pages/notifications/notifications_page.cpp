@@ -19,6 +19,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -166,18 +167,20 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
     QPointer<NotificationsPage> self(this);
     QList<AppNotification> loaded;
     std::optional<QString> failure;
+    QString told;
     try {
         NotificationsQuestion question{m_type};
         loaded = (co_await m_store.run(std::move(question))).notifications;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        told = userErrorText(e);
     }
     if (!self || generation != m_generation)
         co_return;
     if (failure) {
         AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
         m_model->setRows({});
-        m_failure = std::move(failure);
+        m_failure = std::move(told);
         setView(View::Error);
         showFailure();
         co_return;
