@@ -219,7 +219,7 @@ void MiniCalendar::showMonth(const MonthGrid& month, QDate keysTo)
         m_dayButtons[keysTo.day() - 1]->setFocus(Qt::OtherFocusReason);
     for (QWidget* day : std::as_const(going)) {
         day->hide();
-        day->deleteLater();
+        day->deleteLater(); // the key that brought the new month may still be on its way through one of them
     }
 }
 
