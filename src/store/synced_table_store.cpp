@@ -1,6 +1,7 @@
 #include "store/synced_table_store.h"
 
 #include "core/text_limits.h"
+#include "store/fitted_value.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -11,6 +12,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -52,6 +55,21 @@ struct SyncedTableStore::Impl {
     QString tableName(const QString& table) { return columns.quotedTable(db(), table); }
 
     void checkColumns(const QString& table, const QStringList& wanted) { columns.check(db(), table, wanted); }
+
+    // The values of a row's columns as the table stores them, texts cut to their limits; throws RowRefused for a value
+    // of the wrong type for its column.
+    QVariantList storedValues(const QString& table, const QVariantMap& row, const QStringList& names)
+    {
+        const QList<TableColumn>& details = columns.details(db(), table);
+        QVariantList values;
+        values.reserve(names.size());
+        for (const QString& name : names) {
+            const auto column = std::find_if(details.begin(), details.end(),
+                                             [&name](const TableColumn& c) { return c.name == name; });
+            values.append(text_limits::boundedValue(name, fittedValue(table, *column, row.value(name))));
+        }
+        return values;
+    }
 
     // The row's columns that the local table has, in the row's order.
     QStringList localColumns(const QString& table, const QVariantMap& row, bool withoutId)
@@ -203,10 +221,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                                 name, quotedCols.join(u", "_s), sql::placeholders(cols.size())))));
                 }
                 SQLite::Statement& statement = *inserts.value(signature);
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, row.value(c)));
-                sql::bindValues(statement, values);
+                sql::bindValues(statement, m_impl->storedValues(table, row, cols));
                 statement.exec();
                 statement.reset();
                 break;
@@ -225,9 +240,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                         db, utf8(u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match))));
                 }
                 SQLite::Statement& statement = *updates.value(signature);
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, written.value(c)));
+                QVariantList values = m_impl->storedValues(table, written, cols);
                 values.append(args);
                 sql::bindValues(statement, values);
                 statement.exec();
