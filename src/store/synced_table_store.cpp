@@ -1,6 +1,7 @@
 #include "store/synced_table_store.h"
 
 #include "core/text_limits.h"
+#include "store/fitted_value.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -12,6 +13,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -53,6 +56,21 @@ struct SyncedTableStore::Impl {
     QString tableName(const QString& table) { return columns.quotedTable(db(), table); }
 
     void checkColumns(const QString& table, const QStringList& wanted) { columns.check(db(), table, wanted); }
+
+    // The values of a row's columns as the table stores them, texts cut to their limits; throws RowRefused for a value
+    // of the wrong type for its column.
+    QVariantList storedValues(const QString& table, const QVariantMap& row, const QStringList& names)
+    {
+        const QList<TableColumn>& details = columns.details(db(), table);
+        QVariantList values;
+        values.reserve(names.size());
+        for (const QString& name : names) {
+            const auto column = std::find_if(details.begin(), details.end(),
+                                             [&name](const TableColumn& c) { return c.name == name; });
+            values.append(text_limits::boundedValue(name, fittedValue(table, *column, row.value(name))));
+        }
+        return values;
+    }
 
     // The row's columns that the local table has, in the row's order.
     QStringList localColumns(const QString& table, const QVariantMap& row, bool withoutId)
@@ -201,10 +219,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                     return u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(name, quotedCols.join(u", "_s),
                                                                               sql::placeholders(cols.size()));
                 });
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, row.value(c)));
-                sql::bindValues(*insert, values);
+                sql::bindValues(*insert, m_impl->storedValues(table, row, cols));
                 insert->exec();
                 break;
             }
@@ -219,9 +234,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 const StatementUse update = statements.get(u"U:"_s + cols.join(u','), [&] {
                     return u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match);
                 });
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, written.value(c)));
+                QVariantList values = m_impl->storedValues(table, written, cols);
                 values.append(args);
                 sql::bindValues(*update, values);
                 update->exec();

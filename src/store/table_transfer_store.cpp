@@ -1,6 +1,6 @@
 #include "store/table_transfer_store.h"
 
-#include "core/records/field_readers.h"
+#include "store/fitted_value.h"
 #include "store/imported_row_check.h"
 #include "store/replacement_database.h"
 #include "store/savepoint.h"
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -37,58 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using sql::utf8;
-
-enum class Affinity { Integer, Text, Real, Other };
-
-// SQLite's rules for a column's affinity from its declared type.
-Affinity affinityOf(const QString& declaredType)
-{
-    if (declaredType.contains(u"INT"_s))
-        return Affinity::Integer;
-    if (declaredType.contains(u"CHAR"_s) || declaredType.contains(u"CLOB"_s) || declaredType.contains(u"TEXT"_s))
-        return Affinity::Text;
-    if (declaredType.contains(u"REAL"_s) || declaredType.contains(u"FLOA"_s) || declaredType.contains(u"DOUB"_s))
-        return Affinity::Real;
-    return Affinity::Other;
-}
-
-// The value as the column stores it: a whole number given as a real becomes an integer in an integer column.
-// Refuses a value that cannot belong in a column of that declared type. Null fits everywhere (NOT NULL is the
-// database's own check); booleans fit numeric columns as 0 and 1.
-QVariant fittedValue(const QString& table, const TableColumn& column, const QVariant& value)
-{
-    if (value.isNull())
-        return value;
-    const auto refuse = [&](const std::string& what) {
-        return RowRefused("wrong value type for " + utf8(table) + "." + utf8(column.name) + ": " + what);
-    };
-    const bool text = fields::isText(value);
-    const bool real = value.typeId() == QMetaType::Double;
-    const bool number = fields::isInteger(value) || real || value.typeId() == QMetaType::Bool;
-    const Affinity affinity = affinityOf(column.declaredType);
-    bool fits = true;
-    switch (affinity) {
-    case Affinity::Integer:
-    case Affinity::Real:
-        fits = number;
-        break;
-    case Affinity::Text:
-        fits = text;
-        break;
-    case Affinity::Other:
-        fits = text || number;
-        break;
-    }
-    if (!fits)
-        throw refuse(text ? "text" : number ? "number" : value.typeName());
-    if (real && affinity == Affinity::Integer) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -0x1p63 || d >= 0x1p63) // 2^63 is no qint64
-            throw refuse("not a whole number");
-        return QVariant::fromValue<qint64>(static_cast<qint64>(d));
-    }
-    return value;
-}
 
 qint64 lastChangeOf(const QList<QPair<QString, QVariant>>& row)
 {
