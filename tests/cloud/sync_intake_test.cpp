@@ -1,4 +1,5 @@
 #include "sync_fixture.h"
+#include "cloud/sync/realtime_sync_service.h"
 
 #include <QJsonArray>
 
