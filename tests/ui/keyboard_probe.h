@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -25,12 +26,15 @@ class FocusRecorder final : public QObject {
 public:
     FocusRecorder() { qApp->installEventFilter(this); }
     QList<QWidget*> taken;
+    QList<QPointer<QWidget>> followed; // the same, each null once its widget is deleted
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             taken << static_cast<QWidget*>(watched);
+            followed << static_cast<QWidget*>(watched);
+        }
         return false;
     }
 };

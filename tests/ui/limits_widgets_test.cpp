@@ -14,7 +14,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -224,6 +226,67 @@ TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
     EXPECT_EQ(store().limits().getByKey(u"code"_s)->dailyLimitMinutes, 30);
     EXPECT_EQ(enforcer.refreshes, 1);
     EXPECT_TRUE(view->data().ruleOf(u"code"_s));
+}
+
+// Saving a rule gives the keys back to the row that was edited: its Edit button, made anew with the rule shown,
+// with no other control on the way (a control of the row that goes, the dialog's Close, the row's frame). Return in
+// the limit field and Space on "Save Rule" alike. Space on the row's "Enable Limit" keeps the keys on it as the
+// reload makes its row anew.
+TEST_F(LimitsWidgets, SavingGivesTheKeysBackToTheEditedRow)
+{
+    test::LanguageGuard english(Language::English);
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    const auto control = [view](const QString& key, const QString& name) -> QAbstractButton* {
+        for (QFrame* row : view->findChildren<QFrame*>(u"limitRow"_s))
+            if (row->property("itemKey").toString() == key && row->isVisible())
+                for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+                    if (button->accessibleName().startsWith(name))
+                        return button;
+        return nullptr;
+    };
+    const auto expectOnlyLiving = [](const test::FocusRecorder& recorder, QWidget* last) {
+        EXPECT_EQ(recorder.taken, QList<QWidget*>{last}) << "the keys pass through other controls";
+        for (const QPointer<QWidget>& taker : recorder.followed)
+            EXPECT_NE(taker, nullptr) << "a control that took the keys is gone";
+        EXPECT_EQ(QApplication::focusWidget(), last);
+    };
+    for (const bool returnInField : {true, false}) {
+        SCOPED_TRACE(returnInField ? "Return in the limit field" : "Space on Save Rule");
+        QAbstractButton* edit = control(u"code"_s, u"Edit"_s);
+        ASSERT_NE(edit, nullptr);
+        test::focusInActiveWindow(*edit);
+        QTest::keyClick(edit, Qt::Key_Space);
+        auto* editor = overlayContent<LimitRuleEditor>();
+        ASSERT_NE(editor, nullptr);
+        editor->presetChips().at(returnInField ? 0 : 1)->click();
+        QWidget* key = returnInField ? static_cast<QWidget*>(editor->limitField()) : editor->saveButton();
+        test::focusInActiveWindow(*key);
+        test::FocusRecorder saving;
+        QTest::keyClick(key, returnInField ? Qt::Key_Return : Qt::Key_Space);
+        settle();
+        EXPECT_EQ(overlayContent<LimitRuleEditor>(), nullptr);
+        ASSERT_TRUE(store().limits().getByKey(u"code"_s));
+        EXPECT_EQ(store().limits().getByKey(u"code"_s)->dailyLimitMinutes, returnInField ? 30 : 60);
+        expectOnlyLiving(saving, control(u"code"_s, u"Edit"_s));
+    }
+
+    QAbstractButton* enable = control(u"code"_s, u"Enable Limit"_s);
+    ASSERT_NE(enable, nullptr);
+    test::focusInActiveWindow(*enable);
+    test::FocusRecorder toggling;
+    QTest::keyClick(enable, Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(store().limits().getByKey(u"code"_s));
+    EXPECT_FALSE(store().limits().getByKey(u"code"_s)->isEnabled);
+    QAbstractButton* remade = control(u"code"_s, u"Enable Limit"_s);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), remade);
+    EXPECT_FALSE(toggling.taken.contains(control(u"code"_s, u"Edit"_s)));
+    EXPECT_EQ(toggling.taken.size(), remade == enable ? 0 : 1) << "the keys pass through other controls";
 }
 
 TEST_F(LimitsWidgets, TheDeviceChipIsHighlightedAndTheFloatingButtonOnlyInCategories)

@@ -19,7 +19,8 @@ class KeyedRowsModelBase;
 // focus), for rows too rich for a delegate: buttons, fields, check boxes, swipe gestures, drags.
 //
 // The rows come either from a keyed model, which the list follows (inserted, removed and moved rows keep the
-// widgets of the others; a changed row is updated in place by the update hook, or made anew), or from the owner,
+// widgets of the others; a changed row is updated in place by the update hook, or made anew, its new controls taking
+// over the focus and the dialogs opened from the old ones), or from the owner,
 // who lists them by key and height with setRows(). Either way the widgets of the keys still listed stay, so the
 // scroll position, the focus and whatever a row widget holds survive a reload. With a reuse hook, the widget of a
 // row that left the view or the list shows a row that came into it, where the hook accepts it, instead of one
@@ -68,7 +69,8 @@ public:
 
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
-    // Drops a row's widget after its data changed; the next placing makes it anew (with the focus, when it held it).
+    // Drops a row's widget after its data changed; the next placing makes it anew, and the new one's controls take
+    // over from the old one's: the focus, and the dialogs opened from them give the keys back to them.
     void refresh(const QString& key);
     void refreshAll();
 
@@ -108,8 +110,8 @@ private:
     bool measure(QWidget* widget, int index, int width);
     int heightOf(int index) const;
     std::pair<int, int> shownSpan() const; // the part of the content to make widgets for
-    void noteRefocus(const QString& key);
     void retire(const QString& key); // takes a changed row's widget away, to be made anew
+    void handOver(QWidget& previous, QWidget& made); // the focus and the dialogs' openers go to the new row's controls
     void drop(const QString& key);
     void release(const QString& key); // drops the row's widget, or keeps it as a spare when it can be reused
     void dropSparesLater();
@@ -138,8 +140,6 @@ private:
     QHash<QString, QPointer<QWidget>> m_replaced; // widgets of changed rows, until their new ones took over
     QList<QWidget*> m_spares;                  // widgets of rows that went, until a placing reuses them
     QSet<QString> m_stale;                     // changed rows kept while text is typed into them
-    QString m_refocus;                         // a row whose widget held the focus when it was dropped
-    QString m_refocusChild;                    // the object name of the control in it that held the focus
     bool m_placeQueued = false;
     bool m_dropQueued = false;
     int m_placing = 0;

@@ -210,7 +210,8 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Narrow, draft, *m_layout, *this);
+    m_body = std::make_unique<TaskListBody>(m_state, m_actions, taskui::QuickAddRow::Look::Narrow, draft, *m_layout,
+                                            *this);
     m_layout->addWidget(themeDivider(this));
     m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
     m_list->setMargins({12, 12, 12, 12});

@@ -621,7 +621,7 @@ void TaskKanbanView::render()
         layout->addWidget(centredMessage(s.error(), ColorRole::TextMuted, content));
     } else if (s.value()->columns.isEmpty()) {
         auto* layout = new QVBoxLayout(content);
-        auto* empty = new taskui::EmptyStateView(m_state, content);
+        auto* empty = new taskui::EmptyStateView(m_state, m_actions, content);
         layout->addWidget(empty);
     } else {
         auto* layout = new QHBoxLayout(content);

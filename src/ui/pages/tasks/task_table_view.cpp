@@ -250,7 +250,8 @@ TaskTableView::TaskTableView(TaskPageState& state, TaskPageActions& actions, QSt
     m_layout->setSpacing(0);
     m_header = headerRow(this);
     m_layout->addWidget(m_header);
-    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Wide, draft, *m_layout, *this);
+    m_body = std::make_unique<TaskListBody>(m_state, m_actions, taskui::QuickAddRow::Look::Wide, draft, *m_layout,
+                                            *this);
     connect(m_body.get(), &TaskListBody::rendered, this, &TaskTableView::showCompletedSection);
     buildLists();
     m_body->setLists(m_lists);
