@@ -7,6 +7,7 @@
 #include "app/background_tick.h"
 #include "app/periodic_tick_driver.h"
 #include "cloud/ai/ai_proxy_function.h"
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
@@ -478,20 +479,26 @@ QCoro::Task<> BackgroundStartup::registerDevice(bool force)
     if (!m_factories.deviceRegistry)
         co_return;
     QPointer self(this);
+    // The registration is the session's it was started in: once another is in, what its answers would record (a
+    // login, the new-device message) would land in that account, which registers itself.
+    const AskedSession asked(m_client);
+    const auto goesOn = [&self, &asked] { return self && asked.isSignedIn(); };
     try {
         const std::unique_ptr<DeviceRegistry> registry = m_factories.deviceRegistry();
         const QString name = m_options.deviceName;
         const bool known = co_await registry->isDeviceRegistered(m_deviceId);
+        if (!goesOn())
+            co_return;
         co_await registry->registerDevice(m_deviceId, name);
-        if (!self)
+        if (!goesOn())
             co_return;
         m_lastDeviceRegistration = m_clock.nowMs();
         if (force && ownerSettled()) {
             co_await registry->recordLogin(m_deviceId, name, !known);
-            if (!known && self && signedIn() && ownerSettled())
+            if (!known && goesOn() && signedIn() && ownerSettled())
                 co_await sendNewDeviceNotification(name);
         }
-        if (self)
+        if (goesOn())
             co_await syncDeviceAliasesToLocal(*registry);
     } catch (const std::exception& e) {
         qInfo().noquote() << u"Device registration failed: "_s + errorText(e);

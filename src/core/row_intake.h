@@ -30,20 +30,26 @@ public:
         bool isOpen() const { return m_session != 0 && m_state->admitted.load() == m_session; }
         // Refuses rows that may no longer come in: logs what was refused and throws RowsRefusedError.
         void ensureOpen(const QString& what) const;
+        // The user signed in under the session: every row the work brings in must be this user's.
+        const QString& owner() const { return m_owner; }
 
     private:
         friend class RowIntake;
-        Stamp(std::shared_ptr<const State> state, quint64 session) : m_state(std::move(state)), m_session(session) {}
+        Stamp(std::shared_ptr<const State> state, quint64 session, QString owner)
+            : m_state(std::move(state)), m_session(session), m_owner(std::move(owner))
+        {
+        }
         std::shared_ptr<const State> m_state;
         quint64 m_session;
+        QString m_owner;
     };
 
     RowIntake() : m_state(std::make_shared<State>()) {}
     RowIntake(const RowIntake&) = delete;
     RowIntake& operator=(const RowIntake&) = delete;
 
-    // The rows of `session` (a number no other session has, never 0 for a signed-in one).
-    Stamp stamp(quint64 session) const { return Stamp(m_state, session); }
+    // The rows of `session` (a number no other session has, never 0 for a signed-in one), signed in as `owner`.
+    Stamp stamp(quint64 session, QString owner) const { return Stamp(m_state, session, std::move(owner)); }
     // From here on only rows of `session` come in; 0: nobody's.
     void admit(quint64 session) { m_state->admitted.store(session); }
 

@@ -68,6 +68,9 @@ public:
     bool isCurrent() const { return m_stamp.isCurrent(); }
     // Whether rows the work brings in would be taken now (see writeRowsIn()).
     bool takesRowsIn() const { return m_stamp.isCurrent() && m_rows && m_rows->isOpen(); }
+    // The user whose rows the work brings in: the one signed in under the session it subscribed or asked under
+    // (empty for work bound without a session).
+    QString rowsOwner() const { return m_rows ? m_rows->owner() : QString(); }
     const DataGeneration::Stamp& stamp() const { return m_stamp; }
     DatabaseWorker& worker() const { return *m_store; }
 

@@ -200,6 +200,7 @@ void DatabaseWorker::giveBackFreedHeap()
 
 bool DatabaseWorker::runJob(Job& job)
 {
+    m_store.renewLockPatience();
     job.work(m_store);
     followDamage(); // before the caller resumes, so that it finds the store as the job left it
     followGeneration();

@@ -156,13 +156,16 @@ void ReplacementDatabase::copyTable(const QString& table, const SliceBreak& betw
         QElapsedTimer took;
         took.start();
         slice([&] {
-            SQLite::Statement& next = m_statements->get(range);
-            next.bind(1, static_cast<int64_t>(after));
-            next.bind(2, static_cast<int64_t>(length.rows()));
-            next.executeStep();
-            const qint64 rows = next.getColumn(1).getInt64();
-            const qint64 upTo = std::min<qint64>(next.getColumn(0).getInt64(), last);
-            next.reset();
+            qint64 rows = 0;
+            qint64 upTo = 0;
+            {
+                const StatementUse next = m_statements->get(range);
+                next->bind(1, static_cast<int64_t>(after));
+                next->bind(2, static_cast<int64_t>(length.rows()));
+                next->executeStep();
+                rows = next->getColumn(1).getInt64();
+                upTo = std::min<qint64>(next->getColumn(0).getInt64(), last);
+            }
             if (rows == 0)
                 return;
             m_statements->execute(copy, {after, upTo});

@@ -1,8 +1,11 @@
 #include "store/savepoint.h"
 
+#include <sqlite3.h>
+
 namespace orvane {
 
-Savepoint::Savepoint(SQLite::Database& db, std::string name) : m_db(db), m_name(std::move(name))
+Savepoint::Savepoint(SQLite::Database& db, std::string name)
+    : m_db(db), m_name(std::move(name)), m_outermost(sqlite3_get_autocommit(db.getHandle()) != 0)
 {
     m_db.exec("SAVEPOINT " + m_name);
 }
@@ -15,7 +18,9 @@ Savepoint::~Savepoint()
         m_db.exec("ROLLBACK TO SAVEPOINT " + m_name);
         m_db.exec("RELEASE SAVEPOINT " + m_name);
     } catch (...) {
-        // Nothing to do from a destructor; a failed rollback surfaces on the next statement.
+        // A transaction left open would take every later write of the connection into it, never committed.
+        if (m_outermost && sqlite3_get_autocommit(m_db.getHandle()) == 0)
+            sqlite3_exec(m_db.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 

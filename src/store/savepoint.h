@@ -7,7 +7,8 @@
 namespace orvane {
 
 // One atomic group of statements that also nests inside an open transaction. Unless released, the destructor
-// undoes everything since the start and removes the savepoint, so an outermost one leaves no transaction open.
+// undoes everything since the start and removes the savepoint, so an outermost one leaves no transaction open:
+// should that removal fail too, its whole transaction is rolled back.
 class Savepoint final {
 public:
     Savepoint(SQLite::Database& db, std::string name);
@@ -20,6 +21,7 @@ public:
 private:
     SQLite::Database& m_db;
     std::string m_name;
+    bool m_outermost; // it began the transaction
     bool m_done = false;
 };
 

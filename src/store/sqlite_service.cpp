@@ -70,6 +70,11 @@ void SqliteService::loadCaches()
     }
 }
 
+void SqliteService::renewLockPatience()
+{
+    m_impl->renewLockPatience();
+}
+
 QSet<QString> SqliteService::takeChangedTables()
 {
     return m_impl->changes().takeCommitted();

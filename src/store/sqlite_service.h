@@ -53,6 +53,9 @@ public:
     // For the worker between two slices of a long write: moves the write-ahead log into the file once the slices
     // have grown it past a few megabytes, so that no commit pays for copying the pages of all of them at once.
     void checkpointGrownLog();
+    // For the worker before each job: the job may wait for another program's lock on the file for the store's
+    // busy timeout, in all of its statements together.
+    void renewLockPatience();
     QString databasePath() const; // ":memory:" for an in-memory store
 
     // The file turned out damaged (its check failed, or a read or write met broken pages): from then on the

@@ -21,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <stdexcept>
@@ -179,11 +181,23 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     return db;
 }
 
+int SqliteServiceImpl::waitForLock(void* impl, int attempt)
+{
+    auto* self = static_cast<SqliteServiceImpl*>(impl);
+    if (self->m_lockPatienceLeftMs <= 0)
+        return 0; // SQLITE_BUSY: "database is locked"
+    const int step = std::min(self->m_lockPatienceLeftMs, attempt < 4 ? 5 : 25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    self->m_lockPatienceLeftMs -= step;
+    return 1;
+}
+
 void SqliteServiceImpl::setUpConnection(SQLite::Database& db)
 {
     // Another program that reads the file holds it for a moment: every step of the open waits for it, the first
     // one (the change of a new file to WAL, which needs the file to itself) included.
-    db.setBusyTimeout(5000);
+    sqlite3_busy_handler(db.getHandle(), &SqliteServiceImpl::waitForLock, this);
+    renewLockPatience();
     refuseNewerFile(db); // before the first pragma that writes: a refused file keeps every byte (its log too)
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit

@@ -36,6 +36,10 @@ public:
     QString freeAsidePath() const;
     void putFileBack(const QString& aside, const std::function<void()>& eachMoved);
     const StoreOptions& options() const { return m_options; }
+    // Another program's lock on the file is waited for at most the busy timeout per job, however many of the
+    // job's statements meet it: a job of many writes (a clean-up of every table) would otherwise wait that long
+    // for each, and an exit behind it for all of them.
+    void renewLockPatience() { m_lockPatienceLeftMs = m_options.busyTimeoutMs; }
     // Closes the connection and puts the file at `replacement` in the file's place; see SqliteService.
     void replaceFile(const QString& replacement);
     StoreDaos* daos() const { return m_daos.get(); } // null while not open
@@ -61,6 +65,7 @@ public:
 
 private:
     static int afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages);
+    static int waitForLock(void* impl, int attempt);
     void startLogOver();
     std::unique_ptr<SQLite::Database> initDb();
     void setUpConnection(SQLite::Database& db); // the pragmas, the schema and the statistics of a new connection
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<StoreDaos> m_daos;
     std::optional<qint64> m_lastOptimizeMs;
     int m_walPages = 0; // pages in the WAL after the last commit
+    int m_lockPatienceLeftMs = 0; // of the current job's wait for another program's lock
     bool m_damaged = false;
 };
 

@@ -1,9 +1,11 @@
 #include "store/synced_table_store.h"
 
 #include "core/text_limits.h"
+#include "store/fitted_value.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/statement_cache.h"
 #include "store/store_daos.h"
 #include "store/sync_checkpoint_dao.h"
 #include "store/table_columns.h"
@@ -11,6 +13,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -52,6 +56,21 @@ struct SyncedTableStore::Impl {
     QString tableName(const QString& table) { return columns.quotedTable(db(), table); }
 
     void checkColumns(const QString& table, const QStringList& wanted) { columns.check(db(), table, wanted); }
+
+    // The values of a row's columns as the table stores them, texts cut to their limits; throws RowRefused for a value
+    // of the wrong type for its column.
+    QVariantList storedValues(const QString& table, const QVariantMap& row, const QStringList& names)
+    {
+        const QList<TableColumn>& details = columns.details(db(), table);
+        QVariantList values;
+        values.reserve(names.size());
+        for (const QString& name : names) {
+            const auto column = std::find_if(details.begin(), details.end(),
+                                             [&name](const TableColumn& c) { return c.name == name; });
+            values.append(text_limits::boundedValue(name, fittedValue(table, *column, row.value(name))));
+        }
+        return values;
+    }
 
     // The row's columns that the local table has, in the row's order.
     QStringList localColumns(const QString& table, const QVariantMap& row, bool withoutId)
@@ -164,9 +183,8 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     for (const QString& column : matchColumns)
         terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoteIdentifier(column) + u" = ?"_s);
     const QString match = terms.join(u" AND "_s);
-    SQLite::Statement find(db, utf8(u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match)));
-    QHash<QString, std::shared_ptr<SQLite::Statement>> inserts;
-    QHash<QString, std::shared_ptr<SQLite::Statement>> updates;
+    const QString find = u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match);
+    StatementCache statements(db); // the lookup, and the insert and update of each set of columns
 
     // One transaction for the page. Each row's write is a single statement, which SQLite undoes by itself when
     // it fails, so a failed row leaves nothing behind without a savepoint of its own. Texts are bounded like
@@ -181,34 +199,28 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                     throw std::runtime_error(u"a row without a value for %1"_s.arg(column).toStdString());
             }
             const QVariantList args = matchArgs(row);
-            sql::bindValues(find, args);
             std::optional<QVariantMap> local;
-            if (find.executeStep())
-                local = sql::currentRow(find);
-            find.reset();
+            {
+                const StatementUse lookup = statements.get(find);
+                sql::bindValues(*lookup, args);
+                if (lookup->executeStep())
+                    local = sql::currentRow(*lookup);
+            }
             const MergeAction action = decide(row, local);
             switch (action) {
             case MergeAction::Skip:
                 continue;
             case MergeAction::Insert: {
                 const QStringList cols = m_impl->localColumns(table, row, false);
-                const QString signature = cols.join(u',');
-                // Kept only once prepared: a statement that failed to prepare leaves no empty entry behind.
-                if (!inserts.contains(signature)) {
+                const StatementUse insert = statements.get(u"I:"_s + cols.join(u','), [&] {
                     QStringList quotedCols;
                     for (const QString& c : cols)
                         quotedCols.append(quoteIdentifier(c));
-                    inserts.insert(signature, std::make_shared<SQLite::Statement>(
-                        db, utf8(u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-                                name, quotedCols.join(u", "_s), sql::placeholders(cols.size())))));
-                }
-                SQLite::Statement& statement = *inserts.value(signature);
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, row.value(c)));
-                sql::bindValues(statement, values);
-                statement.exec();
-                statement.reset();
+                    return u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(name, quotedCols.join(u", "_s),
+                                                                              sql::placeholders(cols.size()));
+                });
+                sql::bindValues(*insert, m_impl->storedValues(table, row, cols));
+                insert->exec();
                 break;
             }
             case MergeAction::Update:
@@ -219,29 +231,18 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 const QStringList cols = m_impl->localColumns(table, written, true);
                 if (cols.isEmpty())
                     break;
-                const QString signature = cols.join(u',');
-                if (!updates.contains(signature)) {
-                    updates.insert(signature, std::make_shared<SQLite::Statement>(
-                        db, utf8(u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match))));
-                }
-                SQLite::Statement& statement = *updates.value(signature);
-                QVariantList values;
-                for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, written.value(c)));
+                const StatementUse update = statements.get(u"U:"_s + cols.join(u','), [&] {
+                    return u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match);
+                });
+                QVariantList values = m_impl->storedValues(table, written, cols);
                 values.append(args);
-                sql::bindValues(statement, values);
-                statement.exec();
-                statement.reset();
+                sql::bindValues(*update, values);
+                update->exec();
                 break;
             }
             }
             ++outcome.written;
         } catch (const std::exception& e) {
-            find.tryReset();
-            for (const auto& statement : std::as_const(inserts))
-                statement->tryReset();
-            for (const auto& statement : std::as_const(updates))
-                statement->tryReset();
             outcome.failedPositions.append(position);
             outcome.errors.append(QString::fromUtf8(e.what()));
         }

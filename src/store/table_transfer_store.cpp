@@ -1,12 +1,13 @@
 #include "store/table_transfer_store.h"
 
-#include "core/records/field_readers.h"
+#include "store/fitted_value.h"
 #include "store/imported_row_check.h"
 #include "store/replacement_database.h"
 #include "store/savepoint.h"
 #include "store/slice_length.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/statement_cache.h"
 #include "store/store_daos.h"
 #include "store/store_fault.h"
 #include "store/table_columns.h"
@@ -23,9 +24,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include <stdexcept>
@@ -37,58 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using sql::utf8;
-
-enum class Affinity { Integer, Text, Real, Other };
-
-// SQLite's rules for a column's affinity from its declared type.
-Affinity affinityOf(const QString& declaredType)
-{
-    if (declaredType.contains(u"INT"_s))
-        return Affinity::Integer;
-    if (declaredType.contains(u"CHAR"_s) || declaredType.contains(u"CLOB"_s) || declaredType.contains(u"TEXT"_s))
-        return Affinity::Text;
-    if (declaredType.contains(u"REAL"_s) || declaredType.contains(u"FLOA"_s) || declaredType.contains(u"DOUB"_s))
-        return Affinity::Real;
-    return Affinity::Other;
-}
-
-// The value as the column stores it: a whole number given as a real becomes an integer in an integer column.
-// Refuses a value that cannot belong in a column of that declared type. Null fits everywhere (NOT NULL is the
-// database's own check); booleans fit numeric columns as 0 and 1.
-QVariant fittedValue(const QString& table, const TableColumn& column, const QVariant& value)
-{
-    if (value.isNull())
-        return value;
-    const auto refuse = [&](const std::string& what) {
-        return RowRefused("wrong value type for " + utf8(table) + "." + utf8(column.name) + ": " + what);
-    };
-    const bool text = fields::isText(value);
-    const bool real = value.typeId() == QMetaType::Double;
-    const bool number = fields::isInteger(value) || real || value.typeId() == QMetaType::Bool;
-    const Affinity affinity = affinityOf(column.declaredType);
-    bool fits = true;
-    switch (affinity) {
-    case Affinity::Integer:
-    case Affinity::Real:
-        fits = number;
-        break;
-    case Affinity::Text:
-        fits = text;
-        break;
-    case Affinity::Other:
-        fits = text || number;
-        break;
-    }
-    if (!fits)
-        throw refuse(text ? "text" : number ? "number" : value.typeName());
-    if (real && affinity == Affinity::Integer) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -0x1p63 || d >= 0x1p63) // 2^63 is no qint64
-            throw refuse("not a whole number");
-        return QVariant::fromValue<qint64>(static_cast<qint64>(d));
-    }
-    return value;
-}
 
 qint64 lastChangeOf(const QList<QPair<QString, QVariant>>& row)
 {
@@ -167,8 +114,6 @@ void removeStagingFile(const QString& path)
     QFile::remove(path);
     QFile::remove(path + u"-journal"_s);
 }
-
-using Statements = std::unordered_map<QString, std::unique_ptr<SQLite::Statement>>;
 
 // An import is first written, in slices, into a file of its own attached to the connection (tables of the same
 // names under the schema "import_stage", without constraints). Until commit() the store's tables stay as they
@@ -267,7 +212,7 @@ public:
             values.append(name == u"local_updated_at"_s && options.stampLocalUpdatedAt
                               ? QVariant(*options.stampLocalUpdatedAt)
                               : value);
-        SQLite::Statement& insert = statement(m_db, m_statements, u"S:"_s + table + u'|' + signature, [&] {
+        const StatementUse insert = m_statements.get(u"S:"_s + table + u'|' + signature, [&] {
             QStringList quoted{u"_sig"_s, u"_last"_s};
             for (const QString& name : std::as_const(names))
                 quoted.append(quoteIdentifier(name));
@@ -275,8 +220,9 @@ public:
                                                            sql::placeholders(quoted.size()));
         });
         openSlice();
+        sql::bindValues(*insert, values);
         try {
-            runOnce(insert, values);
+            insert->exec();
         } catch (const SQLite::Exception& e) {
             if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE)
                 throwRepeatedKey(staged, fitted);
@@ -336,7 +282,7 @@ private:
         }
         replacement.copyKeptTables(replaced, betweenSlices);
         QHash<QString, qint64> written;
-        Statements statements;
+        StatementCache statements(replacement.database());
         for (const Staged& staged : m_staged) {
             qint64 after = std::numeric_limits<qint64>::min();
             SliceLength length(kRowsPerCopySlice / 4, 50, 20 * kRowsPerCopySlice);
@@ -490,8 +436,8 @@ private:
     // Writes the staged rows of a table into the table of that name on db (the store's, or a replacement file's)
     // in the order they came; returns how many were written (rows that keepNewer found older than the stored ones
     // are not). With `after`, only up to `limit` rows from past that staged rowid, and `after` moves to the last.
-    qint64 copyStaged(SQLite::Database& db, Statements& statements, const Staged& staged, qint64* after = nullptr,
-                      int limit = -1)
+    qint64 copyStaged(SQLite::Database& db, StatementCache& statements, const Staged& staged,
+                      qint64* after = nullptr, int limit = -1)
     {
         const QList<TableColumn>& known = m_columns.details(m_db, staged.table);
         struct Signature {
@@ -536,8 +482,8 @@ private:
                 if (storedIsNewer(staged.table, keyColumns, key, rows.getColumn(1).getInt64()))
                     continue;
             }
-            SQLite::Statement& insert = statement(
-                db, statements, (options.replaceExisting ? u"R:"_s : u"I:"_s) + staged.table + u'|' + signature.names.join(u','), [&] {
+            const StatementUse insert = statements.get(
+                (options.replaceExisting ? u"R:"_s : u"I:"_s) + staged.table + u'|' + signature.names.join(u','), [&] {
                     QStringList quoted;
                     for (const QString& name : signature.names)
                         quoted.append(quoteIdentifier(name));
@@ -546,7 +492,8 @@ private:
                         m_columns.quotedTable(db, staged.table), quoted.join(u", "_s),
                         sql::placeholders(quoted.size()));
                 });
-            runOnce(insert, values);
+            sql::bindValues(*insert, values);
+            insert->exec();
             ++written;
         }
         return written;
@@ -557,40 +504,15 @@ private:
         const QStringList& names = m_columns.names(m_db, table);
         if (keyColumns.isEmpty() || !names.contains(u"local_updated_at"_s) || !names.contains(u"server_updated_at"_s))
             return false;
-        SQLite::Statement& find = statement(m_db, m_statements, u"N:"_s + table, [&] {
+        const StatementUse find = m_statements.get(u"N:"_s + table, [&] {
             QStringList match;
             for (const QString& column : keyColumns)
                 match.append(quoteIdentifier(column) + u" = ?"_s);
             return u"SELECT MAX(IFNULL(local_updated_at, 0), IFNULL(server_updated_at, 0)) FROM %1 WHERE %2"_s.arg(
                 m_columns.quotedTable(m_db, table), match.join(u" AND "_s));
         });
-        sql::bindValues(find, key);
-        const bool found = find.executeStep();
-        const qint64 stored = found ? find.getColumn(0).getInt64() : 0;
-        find.reset();
-        return found && stored > last;
-    }
-
-    static void runOnce(SQLite::Statement& statement, const QVariantList& values)
-    {
-        sql::bindValues(statement, values);
-        try {
-            statement.exec();
-        } catch (...) {
-            statement.tryReset();
-            throw;
-        }
-        statement.reset();
-    }
-
-    template <typename MakeSql>
-    static SQLite::Statement& statement(SQLite::Database& db, Statements& statements, const QString& signature,
-                                        MakeSql makeSql)
-    {
-        auto& slot = statements[signature];
-        if (!slot)
-            slot = std::make_unique<SQLite::Statement>(db, utf8(makeSql()));
-        return *slot;
+        sql::bindValues(*find, key);
+        return find->executeStep() && find->getColumn(0).getInt64() > last;
     }
 
     SqliteService& m_store;
@@ -600,7 +522,7 @@ private:
     std::vector<Staged> m_staged;
     QHash<QString, qint64> m_lastRowids; // of the store's tables as the import began
     std::optional<Savepoint> m_slice; // the open slice's transaction
-    Statements m_statements;
+    StatementCache m_statements{m_db};
     bool m_attached = true; // the staging file, to the store's connection
 };
 

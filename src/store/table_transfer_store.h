@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/fitted_value.h"
 #include "store/store_fault.h"
 
 #include <QHash>
@@ -22,14 +23,6 @@ class Database;
 namespace orvane {
 
 class SqliteService;
-
-// A row of an import whose values make no sense for its table (a value of the wrong type, a time outside any
-// plausible span, an end before its start, a negative duration …); thrown before anything of the row is
-// written. The text says why without quoting the row, so that equal reasons can be counted together.
-class RowRefused final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A row of an import whose key (its primary key, or the columns of a unique constraint of its table) an earlier
 // row of the same import already holds; thrown before anything of the row is staged.

@@ -101,14 +101,14 @@ void UsageEventBatch::writeWaiting()
 // that only that row is left out.
 void UsageEventBatch::writeRows(qsizetype first, qsizetype count)
 {
-    SQLite::Statement& insert = m_statements.get(insertStatement(count));
+    const StatementUse insert = m_statements.get(insertStatement(count));
     int index = 1;
     for (qsizetype row = first; row < first + count; ++row) {
         for (const QVariant& value : m_waiting[row])
-            sql::bindValue(insert, index++, value);
+            sql::bindValue(*insert, index++, value);
     }
     try {
-        insert.exec();
+        insert->exec();
     } catch (const std::exception& e) {
         if (!isEventsOwnFault(e))
             throw;

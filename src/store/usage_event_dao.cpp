@@ -7,6 +7,7 @@
 #include "store/local_time.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
+#include "store/statement_cache.h"
 #include "store/usage_event_batch.h"
 
 #include <QHash>
@@ -64,7 +65,10 @@ struct UsageEventDao::Stored {
     std::optional<QString> deviceType;
 };
 
-UsageEventDao::UsageEventDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+UsageEventDao::UsageEventDao(SQLite::Database& db, const Clock& clock)
+    : m_db(db), m_clock(clock), m_statements(std::make_unique<StatementCache>(db))
+{
+}
 
 UsageEventDao::~UsageEventDao() = default;
 
@@ -83,15 +87,6 @@ void UsageEventDao::createTable(SQLite::Database& db)
     sql::createIndexIfMissing(db, kTypeIndex);
 }
 
-SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slot, const char* query)
-{
-    if (!slot)
-        slot = std::make_unique<SQLite::Statement>(m_db, query);
-    slot->tryReset(); // a failed earlier run leaves its error here; it must not fail this one
-    slot->clearBindings();
-    return *slot;
-}
-
 QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch)
 {
     const qint64 start = event.startTime.toMSecsSinceEpoch();
@@ -103,18 +98,18 @@ QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageEventBatch
     {
         // Soft-deleted rows count too: a segment merged into a tombstone stays deleted.
         // "+key" keeps the planner on the (start_time, device_id) index: the key index alone grows with history.
-        auto& lookup = cached(m_lookup, "SELECT id, end_time, duration_seconds, title, app_name, device_name, "
-                                        "device_type FROM usage_events "
-                                        "WHERE device_id = ? AND category = ? AND +key = ? AND start_time = ?");
-        sql::bindValues(lookup, {event.deviceId, event.category, event.key, start});
-        while (lookup.executeStep()) {
-            found.append({sql::text(lookup.getColumn(0)),
-                          lookup.getColumn(1).isNull() ? start : lookup.getColumn(1).getInt64(),
-                          sql::integer(lookup.getColumn(2)), sql::optionalText(lookup.getColumn(3)),
-                          sql::optionalText(lookup.getColumn(4)), sql::optionalText(lookup.getColumn(5)),
-                          sql::optionalText(lookup.getColumn(6))});
+        static const QString query = u"SELECT id, end_time, duration_seconds, title, app_name, device_name, "
+                                     "device_type FROM usage_events "
+                                     "WHERE device_id = ? AND category = ? AND +key = ? AND start_time = ?"_s;
+        const StatementUse lookup = m_statements->get(query);
+        sql::bindValues(*lookup, {event.deviceId, event.category, event.key, start});
+        while (lookup->executeStep()) {
+            found.append({sql::text(lookup->getColumn(0)),
+                          lookup->getColumn(1).isNull() ? start : lookup->getColumn(1).getInt64(),
+                          sql::integer(lookup->getColumn(2)), sql::optionalText(lookup->getColumn(3)),
+                          sql::optionalText(lookup->getColumn(4)), sql::optionalText(lookup->getColumn(5)),
+                          sql::optionalText(lookup->getColumn(6))});
         }
-        lookup.reset();
     }
     if (found.isEmpty()) {
         QVariantList row = newRow(event, start, end);
@@ -125,10 +120,7 @@ QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageEventBatch
         }
         // A plain insert: a new time-ordered id meets no stored row, and under OR REPLACE every statement of the
         // summary triggers would run under REPLACE too, building a temporary table for each event.
-        static const std::string insertOne = UsageEventBatch::insertStatement(1).toStdString();
-        auto& insert = cached(m_insert, insertOne.c_str());
-        sql::bindValues(insert, row);
-        insert.exec();
+        m_statements->execute(UsageEventBatch::insertStatement(1), row);
         return id;
     }
     if (batch)
@@ -162,16 +154,15 @@ void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Store
     std::optional<Savepoint> together;
     if (found.size() > 1)
         together.emplace(m_db, "merge_segment");
-    auto& update = cached(m_update, "UPDATE usage_events SET end_time = ?, duration_seconds = ?, title = ?, "
-                                    "app_name = ?, device_name = ?, device_type = ?, type = ?, is_synced = 0, "
-                                    "local_updated_at = ? WHERE id = ?");
-    sql::bindValues(update, {mergedEnd, std::max<qint64>(mergedDuration, 0),
-                             nonEmptyOrNull(preferStored(survivor.title, event.title)),
-                             nonEmptyOrNull(preferStored(survivor.appName, event.appName)),
-                             fields::nullable(preferStored(survivor.deviceName, event.deviceName)),
-                             fields::nullable(preferStored(survivor.deviceType, event.deviceType)), event.type, now,
-                             survivor.id});
-    update.exec();
+    static const QString update = u"UPDATE usage_events SET end_time = ?, duration_seconds = ?, title = ?, "
+                                  "app_name = ?, device_name = ?, device_type = ?, type = ?, is_synced = 0, "
+                                  "local_updated_at = ? WHERE id = ?"_s;
+    m_statements->execute(update, {mergedEnd, std::max<qint64>(mergedDuration, 0),
+                                   nonEmptyOrNull(preferStored(survivor.title, event.title)),
+                                   nonEmptyOrNull(preferStored(survivor.appName, event.appName)),
+                                   fields::nullable(preferStored(survivor.deviceName, event.deviceName)),
+                                   fields::nullable(preferStored(survivor.deviceType, event.deviceType)), event.type,
+                                   now, survivor.id});
 
     if (found.size() > 1) {
         QVariantList values{now};

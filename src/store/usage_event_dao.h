@@ -18,6 +18,7 @@ namespace orvane {
 
 class Clock;
 struct UsageTypeAssignment;
+class StatementCache;
 class UsageEventBatch;
 
 // Recorded usage events (table usage_events). Storing is idempotent per segment: an event whose device,
@@ -79,16 +80,12 @@ public:
 
 private:
     struct Stored;
-    SQLite::Statement& cached(std::unique_ptr<SQLite::Statement>& slot, const char* query);
     QVariantList newRow(const UsageEvent& event, qint64 start, qint64 end) const;
     void merge(const UsageEvent& event, qint64 end, const QList<Stored>& found);
 
     SQLite::Database& m_db;
     const Clock& m_clock;
-    // The recording path runs these for every event; prepared once.
-    std::unique_ptr<SQLite::Statement> m_lookup;
-    std::unique_ptr<SQLite::Statement> m_insert;
-    std::unique_ptr<SQLite::Statement> m_update;
+    std::unique_ptr<StatementCache> m_statements; // the recording path runs its statements for every event
 };
 
 } // namespace orvane

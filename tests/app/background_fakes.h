@@ -3,7 +3,10 @@
 #include "app/background_services.h"
 #include "core/records/activity_block.h"
 #include "store/database_worker.h"
+#include "support/signal_gate.h"
 #include "support/standin/standin_server.h"
+
+#include <QCoroSignal>
 
 #include <QJsonObject>
 #include <QStringList>
@@ -146,13 +149,19 @@ private:
 
 class FakeDeviceRegistry final : public DeviceRegistry {
 public:
-    FakeDeviceRegistry(CallLog& calls, QList<RegisteredDevice>& devices) : m_calls(calls), m_devices(devices) {}
+    // With `answers`, whether the device was known when asked is answered once that gate opens.
+    FakeDeviceRegistry(CallLog& calls, QList<RegisteredDevice>& devices, SignalGate* answers = nullptr)
+        : m_calls(calls), m_devices(devices), m_answers(answers)
+    {
+    }
     QCoro::Task<bool> isDeviceRegistered(QString deviceId) override
     {
         m_calls << u"devices.known:"_s + deviceId;
         bool known = false;
         for (const auto& device : m_devices)
             known = known || device.deviceId == deviceId;
+        if (m_answers)
+            co_await qCoro(m_answers, &SignalGate::opened);
         co_return known;
     }
     QCoro::Task<> registerDevice(QString deviceId, QString deviceName) override
@@ -179,6 +188,7 @@ public:
 private:
     CallLog& m_calls;
     QList<RegisteredDevice>& m_devices;
+    SignalGate* m_answers;
 };
 
 class FakePushListener final : public PushListener {

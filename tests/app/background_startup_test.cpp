@@ -25,11 +25,19 @@
 #include "support/standin/table_store.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
+#include "ui/pages/auth/consent_row.h"
+#include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
+#include "ui/pages/settings/account/account_section.h"
+#include "ui/providers/user_profile_state.h"
+#include "ui/shell/app_shell.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/root/orvane_app.h"
 #include "ui/pages/settings/account/account_state.h"
 
 #include <QCoroSignal>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QJsonDocument>
@@ -88,7 +96,9 @@ protected:
             };
         factories.analytics = [this] { return std::make_unique<test::FakeAnalytics>(calls); };
         factories.securityCheck = [this] { return std::make_unique<test::FakeSecurityCheck>(calls); };
-        factories.deviceRegistry = [this] { return std::make_unique<test::FakeDeviceRegistry>(calls, devices); };
+        factories.deviceRegistry = [this] {
+            return std::make_unique<test::FakeDeviceRegistry>(calls, devices, registryAnswers);
+        };
         factories.pushListener = [this](NotificationService&, QString, std::function<void()> onSecurityAction) {
             calls << (onSecurityAction ? u"push.build:with-security"_s : u"push.build"_s);
             return std::make_unique<test::FakePushListener>(calls);
@@ -123,6 +133,7 @@ protected:
     test::FakeSystemNotifier desktop;
     ChangeBus bus{clock()};
     test::FakeSync* fakeSync = nullptr;
+    test::SignalGate* registryAnswers = nullptr; // holds whether the device is known, while set
     bool userAskedSignOut = false;
     bool switchConfirmed = false;
     QTimer pump;
@@ -230,6 +241,33 @@ TEST_F(BackgroundStartupTest, UserSignOutClearsDataOnceAndTheNextSignInIsAFirstL
     EXPECT_TRUE(logLines(u"Account switched detected"_s).isEmpty());
     EXPECT_EQ(usageRows(), 1);
     EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
+}
+
+// A registration started for one account whose answer comes once another account has signed in records no login
+// and sends no new-device message for the account signed in by then: that one's own registration does.
+TEST_F(BackgroundStartupTest, ARegistrationAnsweredUnderTheNextAccountRecordsNothingForIt)
+{
+    signedInBefore();
+    test::SignalGate answers;
+    registryAnswers = &answers;
+    start();
+    ASSERT_TRUE(calls.contains(u"devices.known:"_s + kDeviceId));
+    const ClearingSignOut signOut{*client, worker(), [this] { userAskedSignOut = true; }, {}};
+    runTask(signOut.run());
+    ASSERT_TRUE(settle([this] { return logLines(u"User-initiated sign out"_s).size() == 1; }));
+    calls.clear();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+    ASSERT_TRUE(calls.contains(u"devices.known:"_s + kDeviceId)); // the new account's own registration waits too
+
+    answers.open();
+    test::waitForSpawnedTasks();
+
+    const qsizetype logins = std::count_if(calls.begin(), calls.end(),
+                                           [](const QString& call) { return call.startsWith(u"devices.login:"_s); });
+    EXPECT_EQ(logins, 1) << calls.join(u", "_s).toStdString();
+    EXPECT_EQ(pushes.size(), 1);
 }
 
 TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserConfirms)
@@ -420,6 +458,50 @@ TEST_F(BackgroundStartupRemote, ASessionRefusedAsTheAppStartsShowsTheSessionExpi
     EXPECT_EQ(client->currentUserId(), ann);
     test::waitForSpawnedTasks();
     startup.reset();
+}
+
+// The session ends while the app runs (its refresh refused) and the user signs in again through Settings, "Login /
+// Register": the session-expired bar goes as the session is back.
+TEST_F(BackgroundStartupRemote, SigningInAgainThroughSettingsEndsTheSessionExpiredBar)
+{
+    signIn();
+    UserProfileState profile(*client);
+    app->context().setBackendClient(client.get());
+    app->context().setUserProfile(&profile);
+    store().settings().setBool(u"onboarding_completed"_s, true);
+    OrvaneApp root(app->context(), OrvaneApp::Host{[] {}, [](int) {}});
+    root.resize(1000, 700);
+    root.show();
+    QTimer pump; // the window's and the start-up's pauses pass on the fake clock
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+    pump.start(1);
+    root.onFirstFrame();
+    settleStoreJobs();
+    start();
+
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    runTask(client->auth().refreshSession());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root.sessionExpiredBar()->isHidden(); }, 5000));
+
+    ASSERT_NE(root.shell(), nullptr);
+    root.shell()->selectDestination(int(ShellPage::Settings));
+    auto* account = root.findChild<AccountSection*>();
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account->look() == AccountSection::Look::SignedOut; }, 5000));
+    account->findChild<QPushButton*>(u"login"_s)->click();
+    auto* login = root.findChild<LoginPage*>();
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(u"ann@example.com"_s);
+    login->passwordField()->setText(u"correct horse"_s);
+    login->consent()->setChecked(true);
+    login->signInButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client->currentUserId().isEmpty(); }, 5000));
+    EXPECT_TRUE(root.sessionExpiredBar()->isHidden());
+
+    test::waitForSpawnedTasks();
+    startup.reset();
+    app->context().setUserProfile(nullptr);
+    app->context().setBackendClient(nullptr);
 }
 
 // The first sync at launch is told as completed only when it went through; a failed one is told with its failure,

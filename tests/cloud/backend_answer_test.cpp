@@ -4,8 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLocale>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -145,9 +143,8 @@ TEST_P(BackendRefusals, ARefusalIsToldInPlainWordsWithTheWaitItAskedFor)
     if (GetParam().wait == RefusalCase::Wait::Seconds)
         reply.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", "90"));
     if (GetParam().wait == RefusalCase::Wait::Date) {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock.nowMs() + waitMs, QTimeZone::utc());
-        const QByteArray date = QLocale::c().toString(at, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1();
-        reply.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", date));
+        reply.headers.append(
+            std::pair<QByteArray, QByteArray>("Retry-After", test::httpDate(clock.nowMs() + waitMs)));
     }
     server->answerNext(u"GET /rest/v1/tasks"_s, reply);
     try {

@@ -1,5 +1,6 @@
 #include "backend_fixture.h"
 #include "cloud/account/account_service.h"
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_error.h"
 #include "cloud/backend/postgres_change.h"
 #include "cloud/devices/device_service.h"
@@ -163,7 +164,8 @@ TEST_F(DeviceRegistryTest, AnotherUsersDevicesActionsAndRowsAreRefused)
     EXPECT_THROW(runTask(devices->requestRemoteWipe(u"linux-bob"_s)), BackendError);
     EXPECT_THROW(runTask(devices->requestRemoteLogout(u"linux-bob"_s)), BackendError);
     EXPECT_THROW(runTask(devices->mergeDevice(u"linux-bob"_s, u"linux-a"_s)), BackendError);
-    EXPECT_FALSE(runTask(devices->markSecurityActionExecuted(bobsAction.value(u"id"_s).toString())));
+    AskedSession asked(*client);
+    EXPECT_FALSE(runTask(devices->markSecurityActionExecuted(asked, bobsAction.value(u"id"_s).toString())));
     runTask(devices->updateDeviceAlias(u"linux-bob"_s, u"mine now"_s));
 
     EXPECT_EQ(server->rows(u"device_security_actions"_s).size(), 1);

@@ -2,9 +2,6 @@
 
 #include "core/records/usage_event.h"
 
-#include <QLocale>
-#include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -35,7 +32,8 @@ const BadAnswer kEmptyObject{"empty_object", "", StandinReply::raw(200, "applica
 const BadAnswer kOneObject{"one_object", "", StandinReply::raw(200, "application/json", "{\"message\":\"ok\"}")};
 const BadAnswer kCut{"cut", "", StandinReply::raw(200, "application/json", "[{\"id\":\"t-x\",\"tit")};
 
-class SyncAnswerTest : public SyncTest, public ::testing::WithParamInterface<BadAnswer> {
+// A device that synced once.
+class SyncedDeviceTest : public SyncTest {
 protected:
     SyncDevice& device()
     {
@@ -46,6 +44,8 @@ protected:
         return d;
     }
 };
+
+class SyncAnswerTest : public SyncedDeviceTest, public ::testing::WithParamInterface<BadAnswer> {};
 
 using SyncUploadAnswers = SyncAnswerTest;
 
@@ -93,6 +93,103 @@ TEST_P(SyncUploadAnswers, RowsAnsweredByAnythingButTheBackendStayUnsentAndGoUpOn
 
 INSTANTIATE_TEST_SUITE_P(Bodies, SyncUploadAnswers, ::testing::Values(kPage, kEmptyObject, kOneObject, kCut),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An answer to an upload that does not name the rows sent, in the backend's place: the rows were not written.
+struct UnnamingAnswer {
+    const char* name;
+    const char* path;
+    StandinReply reply;
+    bool perTable; // the batch call fails first, so that the tables go the per-table way
+};
+
+// The one change of tasks that waits to go up: a new task, the deletion of one that went up, or a task whose
+// earlier upload was refused (its dead letter sends it again).
+enum class PendingChange { NewTask, Deletion, DeadLetter };
+
+std::string changeName(PendingChange change)
+{
+    switch (change) {
+    case PendingChange::NewTask: return "new_task";
+    case PendingChange::Deletion: return "deletion";
+    case PendingChange::DeadLetter: return "dead_letter";
+    }
+    return {};
+}
+
+class SyncUnnamedUploads : public SyncedDeviceTest,
+                           public ::testing::WithParamInterface<std::tuple<UnnamingAnswer, PendingChange>> {
+protected:
+    QString pendingTask(SyncDevice& d, PendingChange change)
+    {
+        if (change == PendingChange::DeadLetter) {
+            server->setBatchRowFailure([](const QString&, const QJsonObject& row) {
+                return row.value(u"title"_s).toString() == u"Refused once"_s;
+            });
+            const QString id = d.addTask(u"Refused once"_s);
+            d.addTask(u"Goes up"_s);
+            runTask(d.sync->syncBidirectionalIncremental());
+            server->setBatchRowFailure({});
+            EXPECT_EQ(d.tables.deadLetters(u"tasks"_s).size(), 1);
+            return id;
+        }
+        const QString id = d.addTask(u"Written behind a relay"_s);
+        if (change == PendingChange::Deletion) {
+            EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+            clock.advance(1000);
+            d.write([id](SqliteService& s) { s.tasks().deleteTask(id); });
+        }
+        return id;
+    }
+
+    // Whether the pending change of the task is on the backend.
+    bool reached(const QString& id, PendingChange change) const
+    {
+        for (const QJsonObject& row : server->rows(u"tasks"_s)) {
+            if (row.value(u"id"_s).toString() == id)
+                return change != PendingChange::Deletion || row.value(u"is_deleted"_s).toInt() == 1;
+        }
+        return false;
+    }
+};
+
+// The change stays unsent (counted as such at a sign-out), the table's pass fails, and the change goes up at the
+// next sync, whichever way it went and whatever change it was.
+TEST_P(SyncUnnamedUploads, ARowTheAnswerDoesNotNameStaysUnsentAndGoesUpAtTheNextSync)
+{
+    const auto& [answer, change] = GetParam();
+    SyncDevice& d = device();
+    const QString id = pendingTask(d, change);
+    ASSERT_FALSE(reached(id, change));
+    if (answer.perTable)
+        server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1);
+    server->answerNext(QString::fromLatin1(answer.path), answer.reply, 1000);
+
+    const FullSyncResult failed = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(failed.kind, FullSyncResult::Kind::Failed);
+    EXPECT_TRUE(failed.failure.contains(u"tasks: "_s)) << failed.failure.toStdString();
+    EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 1);
+    EXPECT_FALSE(reached(id, change));
+
+    server->clearFailures();
+    const FullSyncResult again = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(again.kind, FullSyncResult::Kind::WentThrough) << again.failure.toStdString();
+    EXPECT_TRUE(reached(id, change));
+    EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 0);
+}
+
+const UnnamingAnswer kNoRows{"no_rows", "POST /rest/v1/tasks", StandinReply::raw(200, "application/json", "[]"), true};
+const UnnamingAnswer kAnotherRow{
+    "another_row", "POST /rest/v1/tasks",
+    StandinReply::raw(200, "application/json", "[{\"id\":\"t-another\",\"server_updated_at\":1700000000000}]"), true};
+const UnnamingAnswer kSuccessOnly{
+    "batch_success_only", "/functions/v1/batch-sync",
+    StandinReply::json(200, batchAnswer({{u"tasks"_s, QJsonObject{{u"success"_s, true}}}}, {})), false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SyncUnnamedUploads,
+    ::testing::Combine(::testing::Values(kNoRows, kAnotherRow, kSuccessOnly),
+                       ::testing::Values(PendingChange::NewTask, PendingChange::Deletion, PendingChange::DeadLetter)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + changeName(std::get<1>(info.param)); });
 
 using SyncDownloadAnswers = SyncAnswerTest;
 
@@ -147,9 +244,7 @@ TEST_P(SyncRetryAfter, ARefusalThatNamesAWaitIsTriedAgainAfterItAndShowsNoPage)
     StandinReply unavailable =
         StandinReply::raw(503, "text/html", "<html><body><h1>503 Service Unavailable</h1></body></html>");
     const bool asDate = GetParam();
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock.nowMs() + 30'000, QTimeZone::utc());
-    const QByteArray wait = asDate ? QLocale::c().toString(at, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1()
-                                   : QByteArray("30");
+    const QByteArray wait = asDate ? httpDate(clock.nowMs() + 30'000) : QByteArray("30");
     unavailable.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", wait));
     server->answerNext(u"/functions/v1/batch-sync"_s, unavailable, 1000);
     server->answerNext(u"/rest/v1/"_s, unavailable, 100000);

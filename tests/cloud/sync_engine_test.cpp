@@ -15,9 +15,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QJsonObject alias(const QString& slug, const QString& deviceId, qint64 serverTime)
+QJsonObject alias(const QString& userId, const QString& slug, const QString& deviceId, qint64 serverTime)
 {
-    QJsonObject row{{u"id"_s, u"alias-1"_s}, {u"key"_s, u"code"_s}, {u"slug"_s, slug},
+    QJsonObject row{{u"id"_s, u"alias-1"_s}, {u"user_id"_s, userId}, {u"key"_s, u"code"_s}, {u"slug"_s, slug},
                     {u"server_updated_at"_s, serverTime}, {u"updated_at"_s, 1}};
     if (!deviceId.isEmpty())
         row.insert(u"device_id"_s, deviceId);
@@ -41,6 +41,7 @@ struct MergeCase {
     bool serverDeleted;
     bool realtimeDelete;
     const char* expectedSlug; // nullptr: the local row is a tombstone
+    bool refused = false;     // the server row is not the backend's: the merge fails on it
 };
 
 class SyncMerge : public SyncTest, public ::testing::WithParamInterface<MergeCase> {};
@@ -49,16 +50,26 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
 {
     const MergeCase c = GetParam();
     SyncDevice& device = addDevice();
-    ASSERT_EQ(runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), 
-                  u"slug_aliases"_s, {alias(u"local"_s, QString::fromLatin1(c.localDevice), c.localTime)})),
-              1);
+    // The local row as an earlier sync left it (a row never sent up has no server time).
+    const QVariantMap local =
+        synced::fromServerRow(alias(userId, u"local"_s, QString::fromLatin1(c.localDevice), c.localTime));
+    const auto byKey = [](const QVariantMap& row) { return QVariantList{row.value(u"key"_s)}; };
+    const auto insert = [](const QVariantMap&, const std::optional<QVariantMap>&) { return MergeAction::Insert; };
+    ASSERT_EQ(device.tables.mergeRows(u"slug_aliases"_s, {u"key"_s}, {local}, byKey, insert).written, 1);
     if (c.localUnsentEdit)
         device.store.aliases().set(u"code"_s, u"edited"_s);
 
-    QJsonObject incoming = alias(u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
+    QJsonObject incoming = alias(userId, u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
     if (c.serverDeleted)
         incoming.insert(u"is_deleted"_s, true);
-    runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s, {incoming}, c.realtimeDelete));
+    const auto merge = [&] {
+        runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s, {incoming},
+                                                   c.realtimeDelete));
+    };
+    if (c.refused)
+        EXPECT_ANY_THROW(merge());
+    else
+        merge();
 
     const auto row = device.row(u"slug_aliases"_s, u"key"_s, u"code"_s);
     ASSERT_TRUE(row.has_value()) << "a row vanished without a tombstone";
@@ -77,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"equal_time_earlier_device_loses", 100, "d-b", false, 100, "d-a", false, false, "local"},
         MergeCase{"own_upload_coming_back_changes_nothing", 100, "d-a", false, 100, "d-a", false, false, "local"},
         MergeCase{"equal_time_without_device_loses", 100, "d-a", false, 100, "", false, false, "local"},
-        MergeCase{"no_times_on_either_side_keep_local", 0, "d-a", false, 0, "d-b", false, false, "local"},
+        MergeCase{"server_row_without_a_time_is_refused", 0, "d-a", false, 0, "d-b", false, false, "local", true},
         MergeCase{"any_server_time_beats_none", 0, "d-b", false, 1, "d-a", false, false, "server"},
         MergeCase{"unsent_later_local_edit_is_not_overwritten", 100, "d-a", true, 500, "d-b", false, false, "edited"},
         MergeCase{"unsent_later_local_edit_survives_a_delete", 100, "d-a", true, 500, "d-b", true, true, "edited"},
@@ -98,7 +109,7 @@ TEST_F(SyncTest, OnlyCatalogueTablesAreTransferred)
 TEST_F(SyncTest, ServerTombstoneOfAMissingRowWritesNothing)
 {
     SyncDevice& device = addDevice();
-    QJsonObject gone = alias(u"x"_s, u"d"_s, 100);
+    QJsonObject gone = alias(userId, u"x"_s, u"d"_s, 100);
     gone.insert(u"is_deleted"_s, 1);
     EXPECT_EQ(runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s, {gone})), 0);
     EXPECT_FALSE(device.row(u"slug_aliases"_s, u"key"_s, u"code"_s).has_value());

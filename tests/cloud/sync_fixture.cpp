@@ -2,6 +2,7 @@
 
 #include "core/records/tasks.h"
 #include "core/spawn.h"
+#include "core/synced_table_names.h"
 #include "store/store_internals.h"
 #include "support/event_waits.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QJsonArray>
 
 #include <algorithm>
 #include <limits>
@@ -87,6 +89,16 @@ std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& 
 std::optional<SyncCheckpoint> SyncDevice::checkpoint(const QString& table)
 {
     return tables.checkpoint(table, client.currentUserId());
+}
+
+QJsonObject batchAnswer(const QJsonObject& uploadResults, QJsonObject downloadResults)
+{
+    for (const QString& table : syncedTableNames()) {
+        if (!downloadResults.contains(table))
+            downloadResults.insert(table, QJsonObject{{u"success"_s, true}, {u"records"_s, QJsonArray()},
+                                                      {u"has_more"_s, false}});
+    }
+    return {{u"upload_results"_s, uploadResults}, {u"download_results"_s, downloadResults}};
 }
 
 void SyncTest::SetUp()

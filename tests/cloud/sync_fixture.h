@@ -44,6 +44,10 @@ struct SyncDevice {
     std::unique_ptr<SyncService> sync;
 };
 
+// An answer of "batch-sync" in the backend's place: the given upload results, and the given download results with
+// every other synced table's download a success without records.
+QJsonObject batchAnswer(const QJsonObject& uploadResults, QJsonObject downloadResults);
+
 // The stand-in backend with one signed-in user and devices made on demand. The clock is fake (starting at the
 // wall time, as the stand-in signs tokens by it): timers and time-outs fire only when a test advances it.
 class SyncTest : public TempHomeTest {

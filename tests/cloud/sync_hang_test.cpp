@@ -197,5 +197,67 @@ TEST_F(HangTest, ASyncUnderWaySendsNothingMoreOnceTheBackendIsKnownSilent)
     endTheHang(device);
 }
 
+// The wait a refusal names holds for the retries of that refusal only. A device that was told to come back in an
+// hour (or a day) and then meets an unrelated outage of half a minute sends the edits made during the outage
+// within seconds of its end; a later refusal is retried after its own, shorter wait.
+class AskedWaitTest : public SyncTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static StandinReply tooMany(const QByteArray& retryAfter)
+    {
+        StandinReply reply = StandinReply::raw(429, "application/json", "{\"message\":\"Too many requests\"}");
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", retryAfter));
+        return reply;
+    }
+    // A full sync refused throughout with `reply`.
+    void refuseASync(SyncDevice& device, const StandinReply& reply)
+    {
+        server->answerNext(u"/"_s, reply, 1'000'000);
+        ASSERT_EQ(runTask(device.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::Failed);
+        server->clearFailures();
+    }
+    // An hour in seconds, or a day ahead as a date.
+    QByteArray longWait() const { return GetParam() ? httpDate(clock.nowMs() + 86'400'000) : "3600"; }
+    bool taskIsUp(const QString& id) const
+    {
+        const QList<QJsonObject> tasks = server->rows(u"tasks"_s);
+        return std::any_of(tasks.begin(), tasks.end(),
+                           [&](const QJsonObject& task) { return task.value(u"id"_s).toString() == id; });
+    }
+};
+
+TEST_P(AskedWaitTest, ALaterOutagesEditsGoUpWithinSecondsOfItsEnd)
+{
+    SyncDevice& device = addDevice();
+    ASSERT_EQ(runTask(device.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    device.sync->setupInstantSync();
+    refuseASync(device, tooMany(longWait()));
+
+    server->failNext(u"/"_s, 503, "{\"message\":\"unavailable\"}", 1'000'000);
+    const QString taskId = device.addTask(u"Written during the outage"_s);
+    const qint64 outageEnds = clock.nowMs() + 30'000;
+    ASSERT_TRUE(waitAdvancingClock([&] { return clock.nowMs() >= outageEnds; }, 100,
+                                   [&] { return device.sync->isSyncInProgress(); }));
+    ASSERT_FALSE(taskIsUp(taskId));
+
+    server->clearFailures();
+    EXPECT_LE(msUntil([&] { return taskIsUp(taskId); }), 3'000);
+}
+
+TEST_P(AskedWaitTest, ALaterRefusalIsRetriedAfterItsOwnWait)
+{
+    SyncDevice& device = addDevice();
+    ASSERT_EQ(runTask(device.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    refuseASync(device, tooMany(longWait()));
+    refuseASync(device, tooMany("30"));
+
+    server->clearRequests();
+    const qint64 waited = msUntil([&] { return !server->requests().isEmpty(); });
+    EXPECT_GE(waited, 29'000);
+    EXPECT_LE(waited, 31'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AskedWaitTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("date") : std::string("seconds"); });
+
 } // namespace
 } // namespace orvane::test

@@ -312,7 +312,8 @@ TEST_F(OutageTest, AfterAHangThePendingEditGoesUpWithinSecondsOfTheReturn)
     server->hang();
     const qint64 hungAt = clock.nowMs();
     const QString id = device.addTask(u"Written during the hang"_s);
-    ASSERT_TRUE(waitAdvancingClock([&] { return device.sync->isAskingBackend(); }, 1000));
+    // Small steps: on a loaded machine the clock runs a few steps past the moment the upload gives up.
+    ASSERT_TRUE(waitAdvancingClock([&] { return device.sync->isAskingBackend(); }, 200));
     EXPECT_LE(clock.nowMs() - hungAt, SyncService::kInstantDebounce.count() + 31'000);
 
     server->answersAgain();

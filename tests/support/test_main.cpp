@@ -4,6 +4,7 @@
 #include "ui/kit/focus_follows_scrolling.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/scroll_area_stops.h"
+#include "ui/kit/keys_open_menus.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     orvane::installFocusFollowsScrolling();
     orvane::installFocusRing();
     orvane::installScrollAreaStops();
+    orvane::installKeysOpenMenusOnTheirFirstEntry();
     orvane::AppTheme::apply(app, false);          // the pages' looks come from the application style sheet
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,4 +14,10 @@ QString xdotool(const QStringList& arguments)
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+void act(const QStringList& xdotoolArguments)
+{
+    xdotool(xdotoolArguments);
+    QTest::qWait(150);
+}
+
 } // namespace orvane::test

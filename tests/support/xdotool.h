@@ -9,4 +9,7 @@ namespace orvane::test {
 // printed. The program goes on answering its windows meanwhile: a window manager may wait on what a press starts.
 QString xdotool(const QStringList& arguments);
 
+// A real pointer or keyboard through xdotool, then a moment for the program to take in what it did.
+void act(const QStringList& xdotoolArguments);
+
 } // namespace orvane::test

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <SQLiteCpp/Database.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -203,6 +205,47 @@ TEST_F(UsagePersistorTest, WhileTheStoreRefusesEventsWaitInTheSpoolAndAreRetried
     EXPECT_FALSE(persistor.storageFailing());
     ASSERT_EQ(failing.size(), 2);
     EXPECT_FALSE(failing.at(1).at(0).toBool());
+}
+
+// Another program holds the store's file locked for writing (as `sqlite3` with BEGIN EXCLUSIVE does): each batch
+// of that time goes to the spool, nothing waits in memory, and once the lock is gone the next flush stores what
+// the spool holds and the events that follow.
+TEST_F(UsagePersistorTest, AfterAnotherProgramsLockIsGoneTheNextFlushStoresEverything)
+{
+    reopen(StoreOptions{.busyTimeoutMs = 20});
+    worker().wait([](SqliteService& store) { store.open(); });
+    UsagePersistor persistor(worker(), clock(), spoolPath);
+    QSignalSpy failing(&persistor, &UsagePersistor::storageFailingChanged);
+    persistor.start();
+    waitForStoreJobs();
+    SQLite::Database otherProgram(worker().databasePath().toStdString(), SQLite::OPEN_READWRITE);
+    const auto storedByThen = [&otherProgram] {
+        return otherProgram.execAndGet("SELECT COUNT(*) FROM usage_events").getInt64();
+    };
+
+    otherProgram.exec("BEGIN EXCLUSIVE");
+    for (int flush = 1; flush <= 3; ++flush) {
+        add(persistor, events(5, u"locked%1-"_s.arg(flush)));
+        clock().advanceSeconds(10);
+        waitForStoreJobs();
+        EXPECT_EQ(persistor.bufferedCount(), 0);
+        EXPECT_EQ(spoolLines(spoolPath), 5 * flush);
+        EXPECT_TRUE(persistor.storageFailing());
+    }
+    otherProgram.exec("COMMIT");
+
+    add(persistor, events(5, u"after"_s));
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(storedByThen(), 20);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+    EXPECT_FALSE(persistor.storageFailing());
+    EXPECT_EQ(failing.size(), 2);
+
+    add(persistor, events(5, u"later"_s));
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(storedByThen(), 25);
 }
 
 TEST_F(UsagePersistorTest, ABatchNeitherStoreNorSpoolCanTakeWaitsInMemory)

@@ -157,6 +157,22 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
     EXPECT_EQ(snack(), u"Category updated (future records only)"_s);
 }
 
+// Every row's category chip shows a category, most of them the same one: a screen reader hears whose chip it is and,
+// as its description, the category it shows.
+TEST_F(AppsWidgets, EachRowsCategoryChipNamesItsApp)
+{
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    AppManagementView* view = openDialog();
+    for (const QString& app : {u"code"_s, u"slack"_s}) {
+        QToolButton* chip = toolButton(view->listContent(), u"categoryMenu"_s, app);
+        ASSERT_TRUE(chip);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(chip);
+        EXPECT_EQ(node->text(QAccessible::Name), u"Switch Category "_s + app);
+        EXPECT_EQ(node->text(QAccessible::Description), view->data().getTypeName(u"default"_s));
+    }
+}
+
 TEST_F(AppsWidgets, PageAliasDialogRefusesBlankNames)
 {
     use(u"code"_s, 600);

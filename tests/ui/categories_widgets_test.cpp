@@ -1,4 +1,5 @@
 #include "settings_widgets_fixture.h"
+#include "keyboard_probe.h"
 
 #include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
@@ -94,7 +95,7 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
         for (const VirtualRowList::Row& row : list->rows()) {
             const QWidget* widget = list->widgetFor(row.key);
             for (const QAbstractButton* b : widget ? widget->findChildren<QAbstractButton*>() : QList<QAbstractButton*>{})
-                if (b->accessibleName() == u"Delete Category")
+                if (b->toolTip() == u"Delete Category")
                     deletable.insert(row.key);
         }
         if (offset >= bar->maximum())
@@ -124,6 +125,33 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 1);
     EXPECT_EQ(snack(), u"Category deleted, records migrated to default"_s);
     EXPECT_EQ(editor->shownCategories().size(), shown.size() - 1); // reloaded at once
+}
+
+// Every row of the manager and of the editor has its Edit (and Delete) button: a screen reader hears which category
+// each acts on.
+TEST_F(CategoriesWidgets, EachRowsButtonsNameTheCategoryTheyActOn)
+{
+    for (const CategoryScreen::Kind kind : {CategoryScreen::Kind::Manager, CategoryScreen::Kind::Editor}) {
+        CategoryScreen* screen = open(kind);
+        QHash<QString, QString> labels;
+        for (const UsageType& type : screen->shownCategories())
+            labels.insert(type.id, type.label);
+        QStringList names;
+        for (QFrame* row : screen->listContent()->findChildren<QFrame*>(u"categoryRow"_s)) {
+            if (!row->isVisibleTo(screen))
+                continue;
+            const QString label = labels.value(row->property("categoryId").toString());
+            const QStringList stops = test::stopNamesIn(*row);
+            EXPECT_FALSE(stops.isEmpty()) << label.toStdString();
+            for (const QString& name : stops)
+                EXPECT_TRUE(name.endsWith(u' ' + label)) << name.toStdString();
+            names += stops;
+        }
+        EXPECT_GE(names.size(), 2);
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(u", "_s).toStdString();
+        Overlay::containing(screen)->finish();
+        settle();
+    }
 }
 
 TEST_F(CategoriesWidgets, TheOnlyCategoryIsDeletedWithAWarningAndNoChoice)

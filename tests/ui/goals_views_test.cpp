@@ -375,6 +375,22 @@ TEST_F(GoalViews, QuickLogOnlyOnManualCardsAndWithinTheDay)
     EXPECT_EQ(page->cards()[0]->quickLog()->field()->text(), QString());
 }
 
+// Each hand-logged goal's card has the same quick-log buttons: a screen reader hears whose minutes each logs.
+TEST_F(GoalViews, TheQuickLogsControlsNameTheirGoal)
+{
+    addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 30, .sortOrder = 0});
+    addGoal({.title = u"Walk"_s, .metricType = u"manual"_s, .target = 30, .sortOrder = 1});
+    showPage();
+    ASSERT_EQ(page->cards().size(), 2);
+    for (GoalCard* card : page->cards()) {
+        const QString goal = card->accessibleName();
+        ASSERT_NE(card->quickLog(), nullptr);
+        EXPECT_EQ(test::stopNamesIn(*card->quickLog()),
+                  (QStringList{u"-30 "_s + goal, u"-15 "_s + goal, u"Log minutes "_s + goal, u"+15 "_s + goal,
+                               u"+30 "_s + goal, u"Log minutes "_s + goal}));
+    }
+}
+
 TEST_F(GoalViews, DropReordersTheWholeListAroundHiddenGoals)
 {
     addGoal({.title = u"A"_s, .period = u"weekly"_s, .sortOrder = 0});

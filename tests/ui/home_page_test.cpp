@@ -446,6 +446,22 @@ TEST_F(HomePageTest, OneTaskActionAtATimeAndEachOutcomeIsReported)
     EXPECT_EQ(snack(), u"Paused: Alpha"_s);
 }
 
+// Every todo card has the same buttons: a screen reader hears which task each acts on.
+TEST_F(HomePageTest, EachTodoCardsButtonsNameTheirTask)
+{
+    test::LanguageGuard english(Language::English);
+    const QString a = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    addTask(u"Beta"_s, localTime(2026, 3, 1, 10, 0));
+    store().tasks().startTask(a);
+    makePage(1200);
+    QHash<QString, QStringList> named;
+    for (TaskActionCard* card : page->findChildren<TaskActionCard*>())
+        if (card->isVisible())
+            named.insert(card->task().title, test::stopNamesIn(*card));
+    EXPECT_EQ(named.value(u"Alpha"_s), (QStringList{u"Pause Alpha"_s, u"Complete Alpha"_s}));
+    EXPECT_EQ(named.value(u"Beta"_s), (QStringList{u"Start Beta"_s, u"Complete Beta"_s}));
+}
+
 TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
 {
     const QString id = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));

@@ -3,8 +3,8 @@
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_environment.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/kit/overlay.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/virtual_row_list.h"
@@ -351,7 +351,7 @@ TEST(InsightsDatePicker, ClosingGivesTheFocusBackToTheDate)
     QWidget window;
     window.resize(800, 600);
     auto* rail = new QPushButton(u"Home"_s, &window);
-    auto* navigator = new insightsui::DateNavigator(DateTimePicker::standard(), &window);
+    auto* navigator = new insightsui::DateNavigator(standardDateTimePicker(), &window);
     navigator->move(200, 10);
     window.show();
     test::focusInActiveWindow(*rail);

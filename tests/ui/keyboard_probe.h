@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -30,12 +31,15 @@ class FocusRecorder final : public QObject {
 public:
     FocusRecorder() { qApp->installEventFilter(this); }
     QList<QWidget*> taken;
+    QList<QPointer<QWidget>> followed; // the same, each null once its widget is deleted
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             taken << static_cast<QWidget*>(watched);
+            followed << static_cast<QWidget*>(watched);
+        }
         return false;
     }
 };
@@ -167,6 +171,39 @@ inline void expectEveryTabStopDrawsItsFocus(QWidget& area, int presses)
         }
     }
     AppTheme::apply(*qApp, false);
+}
+
+// The names a screen reader gives the controls that Tab stops at inside `row`, in the order of the focus chain.
+inline QStringList stopNamesIn(QWidget& row)
+{
+    QStringList names;
+    for (QWidget* w = row.nextInFocusChain(); w && w != &row; w = w->nextInFocusChain()) {
+        if (!row.isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&row))
+            continue;
+        if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w))
+            names << node->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// The controls in `stops` stand in the order in which the eye reads `view`, top to bottom and left to right on each
+// line: each below the one before, or beside it on its line (their heights overlap) and to its right.
+inline void expectInReadingOrder(const QList<QWidget*>& stops, const QWidget& view)
+{
+    const auto placeOf = [&view](const QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+    const auto named = [](const QWidget* w) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+        return std::string(w->metaObject()->className()) + " '"
+               + (node ? node->text(QAccessible::Name).toStdString() : std::string()) + "'";
+    };
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect before = placeOf(stops[i - 1]);
+        const QRect at = placeOf(stops[i]);
+        const bool below = at.top() > before.bottom();
+        const bool besideRight = at.top() <= before.bottom() && at.bottom() >= before.top() && at.left() >= before.left();
+        EXPECT_TRUE(below || besideRight) << named(stops[i]) << " comes after " << named(stops[i - 1]) << " but stands "
+                                          << "before it on screen";
+    }
 }
 
 // A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab

@@ -14,7 +14,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,67 @@ TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
     EXPECT_TRUE(view->data().ruleOf(u"code"_s));
 }
 
+// Saving a rule gives the keys back to the row that was edited: its Edit button, made anew with the rule shown,
+// with no other control on the way (a control of the row that goes, the dialog's Close, the row's frame). Return in
+// the limit field and Space on "Save Rule" alike. Space on the row's "Enable Limit" keeps the keys on it as the
+// reload makes its row anew.
+TEST_F(LimitsWidgets, SavingGivesTheKeysBackToTheEditedRow)
+{
+    test::LanguageGuard english(Language::English);
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    const auto control = [view](const QString& key, const QString& name) -> QAbstractButton* {
+        for (QFrame* row : view->findChildren<QFrame*>(u"limitRow"_s))
+            if (row->property("itemKey").toString() == key && row->isVisible())
+                for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+                    if (button->accessibleName().startsWith(name))
+                        return button;
+        return nullptr;
+    };
+    const auto expectOnlyLiving = [](const test::FocusRecorder& recorder, QWidget* last) {
+        EXPECT_EQ(recorder.taken, QList<QWidget*>{last}) << "the keys pass through other controls";
+        for (const QPointer<QWidget>& taker : recorder.followed)
+            EXPECT_NE(taker, nullptr) << "a control that took the keys is gone";
+        EXPECT_EQ(QApplication::focusWidget(), last);
+    };
+    for (const bool returnInField : {true, false}) {
+        SCOPED_TRACE(returnInField ? "Return in the limit field" : "Space on Save Rule");
+        QAbstractButton* edit = control(u"code"_s, u"Edit"_s);
+        ASSERT_NE(edit, nullptr);
+        test::focusInActiveWindow(*edit);
+        QTest::keyClick(edit, Qt::Key_Space);
+        auto* editor = overlayContent<LimitRuleEditor>();
+        ASSERT_NE(editor, nullptr);
+        editor->presetChips().at(returnInField ? 0 : 1)->click();
+        QWidget* key = returnInField ? static_cast<QWidget*>(editor->limitField()) : editor->saveButton();
+        test::focusInActiveWindow(*key);
+        test::FocusRecorder saving;
+        QTest::keyClick(key, returnInField ? Qt::Key_Return : Qt::Key_Space);
+        settle();
+        EXPECT_EQ(overlayContent<LimitRuleEditor>(), nullptr);
+        ASSERT_TRUE(store().limits().getByKey(u"code"_s));
+        EXPECT_EQ(store().limits().getByKey(u"code"_s)->dailyLimitMinutes, returnInField ? 30 : 60);
+        expectOnlyLiving(saving, control(u"code"_s, u"Edit"_s));
+    }
+
+    QAbstractButton* enable = control(u"code"_s, u"Enable Limit"_s);
+    ASSERT_NE(enable, nullptr);
+    test::focusInActiveWindow(*enable);
+    test::FocusRecorder toggling;
+    QTest::keyClick(enable, Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(store().limits().getByKey(u"code"_s));
+    EXPECT_FALSE(store().limits().getByKey(u"code"_s)->isEnabled);
+    QAbstractButton* remade = control(u"code"_s, u"Enable Limit"_s);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), remade);
+    EXPECT_FALSE(toggling.taken.contains(control(u"code"_s, u"Edit"_s)));
+    EXPECT_EQ(toggling.taken.size(), remade == enable ? 0 : 1) << "the keys pass through other controls";
+}
+
 TEST_F(LimitsWidgets, TheDeviceChipIsHighlightedAndTheFloatingButtonOnlyInCategories)
 {
     use(u"code"_s, 600);
@@ -288,6 +351,61 @@ TEST_F(LimitsWidgets, ACategoryHasOneColourInTheListAndInItsRuleEditor)
     EXPECT_EQ(badgeColour(header), work);
 }
 
+// Every row has its own Edit button (and Delete, for a category's rule), each showing the same word or icon: a screen
+// reader hears which app or category each acts on, in both languages and both looks.
+TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
+{
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    AppLimitRule rule;
+    rule.appKey = u"category:work"_s;
+    rule.categoryId = u"work"_s;
+    rule.dailyLimitMinutes = 30;
+    store().limits().upsert(rule);
+    struct Case {
+        const char* name;
+        Language language;
+        Presentation presentation;
+        QStringList apps;
+        QStringList categories; // the rows with a rule
+    };
+    const Case cases[] = {
+        {"the dialog in English", Language::English, Presentation::Dialog, {u"Edit code"_s, u"Edit slack"_s},
+         {u"Enable Limit: category:work"_s, u"Edit Work"_s, u"Delete Work"_s}},
+        {"the narrow page in Chinese", Language::Chinese, Presentation::Page, {u"编辑 code"_s, u"编辑 slack"_s},
+         {u"启用限制: category:work"_s, u"编辑 Work"_s, u"删除 Work"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LanguageGuard language(c.language);
+        auto* view = new LimitsView(LimitsContext::from(context()), c.presentation);
+        if (c.presentation == Presentation::Dialog) {
+            Overlay::open(window.get(), view, {.maxWidth = 850});
+        } else {
+            view->setParent(window.get());
+            view->resize(400, 700);
+            view->show();
+        }
+        settle();
+        for (const int mode : {0, 1}) {
+            view->data().setViewMode(mode);
+            settle();
+            QStringList names;
+            for (QFrame* row : view->listContent()->findChildren<QFrame*>(u"limitRow"_s)) {
+                const QStringList stops = test::stopNamesIn(*row);
+                if (mode == 0 || stops.size() > 1)
+                    names += stops;
+            }
+            EXPECT_EQ(names, mode == 0 ? c.apps : c.categories);
+        }
+        if (c.presentation == Presentation::Dialog)
+            Overlay::containing(view)->finish();
+        else
+            delete view;
+        settle();
+    }
+}
+
 TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
 {
     AppLimitRule rule;
@@ -302,7 +420,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     settle();
     const auto deleteButton = [&] {
         for (QToolButton* b : view->listContent()->findChildren<QToolButton*>())
-            if (b->accessibleName() == u"Delete")
+            if (b->toolTip() == u"Delete")
                 return b;
         return static_cast<QToolButton*>(nullptr);
     };

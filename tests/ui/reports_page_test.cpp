@@ -1,6 +1,7 @@
 #include "reports_fixture.h"
 
 #include "core/change_bus.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,27 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
     AppTheme::apply(*qApp, false);
 }
 
+// Every card has the same buttons, in its header and once opened below its text: a screen reader hears which report
+// each acts on.
+TEST_F(ReportsTest, EachCardsButtonsNameTheirReport)
+{
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
+    addReport(u"w2"_s, u"weekly"_s, QDate(2026, 2, 23));
+    ReportsContent& content = openContent();
+    content.tabBar()->setCurrentIndex(1);
+    const QList<ReportCard*> cards = content.cards(u"weekly"_s);
+    ASSERT_EQ(cards.size(), 2);
+    for (ReportCard* card : cards) { // both titled "Report"
+        const QString report = u"Report "_s + card->report().date;
+        card->setExpanded(true);
+        QStringList named = test::stopNamesIn(*card);
+        named.removeAll(QString()); // the report's text, which a reader reads on its own
+        std::ranges::sort(named);
+        EXPECT_EQ(named, (QStringList{u"Collapse "_s + report, u"Export Image "_s + report, u"Regenerate "_s + report,
+                                      u"Share "_s + report, u"Share "_s + report}));
+    }
+}
+
 TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
 {
     server->registerFunction(u"generate-reports"_s, [](const QString&, const QJsonValue&) {
@@ -252,7 +276,7 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
     QTest::mouseClick(weekly->regenerateButton(), Qt::LeftButton);
     EXPECT_TRUE(weekly->isRegenerating());
     EXPECT_FALSE(weekly->regenerateButton()->isEnabled());
-    EXPECT_EQ(weekly->regenerateButton()->accessibleName(), u"Generating..."_s);
+    EXPECT_EQ(weekly->regenerateButton()->accessibleName(), u"Generating... Report 2026-03-02"_s);
     EXPECT_FALSE(other->isRegenerating());
     EXPECT_TRUE(content.generateButton()->isEnabled());
     content.tabBar()->setCurrentIndex(0);

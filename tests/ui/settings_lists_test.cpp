@@ -224,7 +224,7 @@ TEST_F(SettingsListFixes, TheUncategorisedDefaultCanBeDeletedMovingItsRecords)
     ASSERT_TRUE(row);
     QAbstractButton* remove = nullptr;
     for (QAbstractButton* b : row->findChildren<QAbstractButton*>())
-        if (b->accessibleName() == u"Delete Category")
+        if (b->toolTip() == u"Delete Category")
             remove = b;
     ASSERT_TRUE(remove) << "the synthetic default offers its delete";
     remove->click();

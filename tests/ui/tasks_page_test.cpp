@@ -321,7 +321,8 @@ TEST_F(TaskPageTest, AKanbanCardHoldsItsControlsAndCountsARunningTasksTime)
         ASSERT_NE(box, nullptr);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(box->accessibleName(), card->summary().task.title);
-        EXPECT_EQ(button->accessibleName(), card->summary().isRunning() ? u"Stop"_s : u"Start"_s);
+        EXPECT_EQ(button->accessibleName(),
+                  (card->summary().isRunning() ? u"Stop "_s : u"Start "_s) + card->summary().task.title);
         const QRect boxArea(box->mapTo(card, QPoint()), box->size());
         const QRect buttonArea(button->mapTo(card, QPoint()), button->size());
         EXPECT_TRUE(card->rect().contains(boxArea));
@@ -1068,7 +1069,7 @@ TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
     auto* completed = find<taskui::CollapsibleSection>();
     ASSERT_NE(completed, nullptr);
 
-    const QList<QWidget*> reached = test::tabChain(*search, 300);
+    const QList<QWidget*> reached = test::tabChain(*test::firstTabStopIn(*page), 300);
     QList<int> rowTops;
     qsizetype completedAt = -1;
     qsizetype lastRowAt = -1;
@@ -1103,6 +1104,31 @@ TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
     for (QPushButton* tab : tabs) {
         if (tab->isVisible()) {
             EXPECT_LT(reached.indexOf(tab), firstRowAt) << tab->accessibleName().toStdString() << " comes after the rows";
+        }
+    }
+}
+
+// Tab goes through the page as it reads, in the wide and the narrow layout: the title bar, the filter bar, "Add a new
+// task..." above the rows, the rows, what stands below them; also once choosing a category made the field anew.
+TEST_F(TaskPageTest, TabGoesThroughThePageAsItStandsOnScreen)
+{
+    test::LanguageGuard english(Language::English);
+    for (const int width : {1000, 500}) {
+        SCOPED_TRACE(width);
+        show(width);
+        for (const std::optional<QString>& category : {std::optional(work), std::optional(life)}) {
+            page->state().filter().selectCategory(category);
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* first = test::firstTabStopIn(*page);
+            ASSERT_NE(first, nullptr);
+            QList<QWidget*> stops{first};
+            stops += test::tabChain(*first, 100);
+            ASSERT_NE(find<taskui::QuickAddRow>(), nullptr);
+            QLineEdit* field = find<taskui::QuickAddRow>()->field();
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(stops.contains(field)) << "Tab does not reach the field";
+            test::expectInReadingOrder(stops, *page);
         }
     }
 }
@@ -1216,6 +1242,103 @@ TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
         ASSERT_NE(reached, nullptr) << "Page Up " << press + 1;
         EXPECT_TRUE(inView(reached)) << "Page Up " << press + 1;
         EXPECT_TRUE(list->rowWidgets().contains(reached)) << "a row the list no longer shows";
+    }
+}
+
+// Every row of the table, card of the board and row of the narrow list has its Start button (and a narrow row its
+// swipe actions), alike on screen: a screen reader hears which task each acts on.
+TEST_F(TaskPageTest, EachRowsButtonsNameTheTaskTheyActOn)
+{
+    test::LanguageGuard english(Language::English);
+    struct Case {
+        const char* name;
+        int width;
+        bool board;
+        QStringList draft; // the names in Draft's row: its stops, then its swipe actions
+    };
+    const Case cases[] = {
+        {"the table", 1000, false, {u"Draft"_s, u"Start Draft"_s}},
+        {"the board", 1000, true, {u"Draft"_s, u"Start Draft"_s}},
+        {"the narrow list", 500, false,
+         {u"Start Draft"_s, u"Complete Draft"_s, u"Edit Draft"_s, u"Delete Draft"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.width);
+        if (c.board) {
+            page->viewToggle()->click();
+            settle();
+        }
+        QList<std::pair<QWidget*, QString>> rows; // with their tasks' titles
+        if (c.board) {
+            for (KanbanColumn* column : find<TaskKanbanView>()->columns())
+                for (DraggableTaskCard* card : column->cards())
+                    rows.append({card, card->summary().task.title});
+        } else if (c.width < 600) {
+            for (SwipeRevealRow* row : find<MobileTaskList>()->rows())
+                rows.append({row, row->front()->accessibleName()});
+        } else {
+            for (TaskTableRow* row : find<TaskTableView>()->rows())
+                rows.append({row, row->summary().task.title});
+        }
+        ASSERT_GE(rows.size(), 2);
+        QStringList names;
+        for (const auto& [row, title] : std::as_const(rows)) {
+            QStringList named = test::stopNamesIn(*row);
+            if (auto* swipe = qobject_cast<SwipeRevealRow*>(row))
+                for (QWidget* action : swipe->actionButtons())
+                    named << QAccessible::queryAccessibleInterface(action)->text(QAccessible::Name);
+            if (title == u"Draft"_s)
+                EXPECT_EQ(named, c.draft);
+            names += named;
+        }
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(u", "_s).toStdString();
+    }
+}
+
+// End and Home go to the last and the first open task, from a row or from its Start button: the row shows whole and
+// holds the focus, wherever the list stood.
+TEST_F(TaskPageTest, EndAndHomeTakeTheFocusToTheLastAndFirstRow)
+{
+    VirtualRowList* list = showLongList();
+    ASSERT_NE(list, nullptr);
+    const auto wholeInView = [list](const QWidget* row) {
+        return list->viewport()->rect().contains(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+    };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool fromStart; // the row's Start button has the focus, else the row
+        int scrolledTo; // the list's offset before, in pages
+        const char16_t* reached;
+    };
+    const Case cases[] = {
+        {"End on the first row", Qt::Key_End, false, 0, u"Note 59"},
+        {"End on a Start button in the middle", Qt::Key_End, true, 3, u"Note 59"},
+        {"Home on the last row", Qt::Key_Home, false, 99, u"Contract"},
+        {"Home on a Start button in the middle", Qt::Key_Home, true, 3, u"Contract"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(std::min(bar->maximum(), c.scrolledTo * bar->pageStep()));
+        settle();
+        QList<QWidget*> rows;
+        for (QWidget* row : list->rowWidgets())
+            if (wholeInView(row))
+                rows << row;
+        ASSERT_FALSE(rows.isEmpty());
+        QWidget* from = c.key == Qt::Key_End ? rows.first() : rows.last();
+        if (c.fromStart)
+            from = from->findChild<QToolButton*>();
+        ASSERT_NE(from, nullptr);
+        test::focusInActiveWindow(*from);
+        QTest::keyClick(from, c.key);
+        settle();
+        auto* reached = qobject_cast<TaskTableRow*>(QApplication::focusWidget());
+        ASSERT_NE(reached, nullptr) << "the focus is on no row";
+        EXPECT_EQ(reached->summary().task.title, QString::fromUtf16(c.reached));
+        EXPECT_TRUE(wholeInView(reached));
     }
 }
 
@@ -1466,7 +1589,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QWidget* last = t.find<TaskTableView>()->openList()->rowWidgets().last();
                           QList<QToolButton*> buttons = last->findChildren<QToolButton*>();
                           ASSERT_FALSE(buttons.isEmpty());
-                          EXPECT_EQ(buttons.last()->accessibleName(), u"Start"_s);
+                          EXPECT_EQ(buttons.last()->toolTip(), u"Start"_s);
                           buttons.last()->click();
                       }},
         KeepPlaceCase{"SearchKeystroke",

@@ -167,6 +167,10 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         bool sawTableOfRows = false;
         RefusedRows refusals;
         const auto versionAccepted = [&version] { return version && version->startsWith(u"1."_s); };
+        const auto invalidTable = [&](const QString& name) {
+            result.messages.append(u"Invalid data for table: "_s + name);
+            sawTableOfWrongType = true;
+        };
         QString member;
         while (reader.nextMember(member)) {
             if (member == u"version"_s) {
@@ -197,25 +201,34 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                 }
                 if (reader.peek() != JsonPullReader::Kind::Array) {
                     reader.skipValue();
-                    result.messages.append(u"Invalid data for table: "_s + table);
-                    sawTableOfWrongType = true;
+                    invalidTable(table);
                     continue;
                 }
-                sawTableOfRows = true;
                 try {
                     if (control)
                         control->setTable(table);
-                    if (mode == ImportMode::Replace)
-                        import->clearTable(table);
-                    result.counts.insert(table, 0);
+                    // A list is the table's rows when it holds a record or nothing at all; one of plain values
+                    // only is invalid data like a member that is no list, and a replace leaves that table alone.
+                    bool taken = false;
+                    bool sawOtherElement = false;
+                    const auto takeTable = [&] {
+                        if (taken)
+                            return;
+                        taken = true;
+                        if (mode == ImportMode::Replace)
+                            import->clearTable(table);
+                        result.counts.insert(table, 0);
+                    };
                     reader.beginArray();
                     QList<QPair<QString, QVariant>> row;
                     while (reader.nextElement()) {
                         rowDone(control);
                         if (reader.peek() != JsonPullReader::Kind::Object) {
                             reader.skipValue();
+                            sawOtherElement = true;
                             continue;
                         }
+                        takeTable();
                         row.clear();
                         reader.beginObject();
                         QString column;
@@ -246,6 +259,12 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                         }
                         slices.rowDone();
                     }
+                    if (!sawOtherElement)
+                        takeTable();
+                    if (taken)
+                        sawTableOfRows = true;
+                    else
+                        invalidTable(table);
                 } catch (const JsonSyntaxError&) {
                     throw;
                 } catch (const JobCancelled&) {

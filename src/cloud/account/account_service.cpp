@@ -1,6 +1,7 @@
 #include "cloud/account/account_service.h"
 
 #include "cloud/account/clearing_sign_out.h"
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
@@ -18,6 +19,7 @@ AccountService::AccountService(BackendClient& client, DatabaseWorker& store, std
 
 QCoro::Task<> AccountService::deleteAccount()
 {
+    AskedSession asked(m_client);
     // A status outside 2xx already throws the backend's own error.
     const FunctionResponse response = co_await m_client.functions().invoke(u"delete-account"_s);
     if (response.status != 200) {
@@ -28,11 +30,14 @@ QCoro::Task<> AccountService::deleteAccount()
     // caller never offers to delete an account that no longer exists.
     try {
         const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, {}};
-        co_await signOut.run();
+        co_await signOut.run(asked);
         co_return;
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);
     }
+    // Answered once the deleted account's session had ended: the account signed in now, and its data, are not its.
+    if (!asked.isSignedIn())
+        co_return;
     // The session of the deleted account ends all the same, and the data goes once nobody is signed in.
     try {
         if (m_markUserSignOut)

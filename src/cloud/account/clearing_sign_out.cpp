@@ -1,5 +1,6 @@
 #include "cloud/account/clearing_sign_out.h"
 
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
 #include "core/error_text.h"
@@ -11,6 +12,13 @@ namespace orvane {
 
 QCoro::Task<> ClearingSignOut::run() const
 {
+    AskedSession asked(client);
+    co_await run(asked);
+}
+
+QCoro::Task<> ClearingSignOut::run(AskedSession& asked) const
+{
+    asked.ensureCurrent(u"clearing sign-out"_s);
     AccountHold& hold = client.accountHold();
     hold.hold();
     try {
@@ -24,9 +32,12 @@ QCoro::Task<> ClearingSignOut::run() const
         if (closing)
             co_await closing();
     } catch (...) {
-        hold.settle(client.currentUserId());
+        if (asked.isSignedIn())
+            hold.settle(asked.userId());
         throw;
     }
+    if (!asked.isSignedIn())
+        co_return; // ended meanwhile: the account signed in now is not this sign-out's
     if (markUserSignOut)
         markUserSignOut();
     co_await client.auth().signOut();

@@ -6,6 +6,7 @@
 
 namespace orvane {
 
+class AskedSession;
 class BackendClient;
 class DatabaseWorker;
 
@@ -25,6 +26,11 @@ class DatabaseWorker;
 // A failure before the session ends (of the clear, or of `closing`) releases the hold and is thrown: the user stays
 // signed in.
 //
+// The sign-out belongs to the session that asked for it (see AskedSession): the session of the moment run() starts,
+// or the one a remote action's check or an account's deletion was asked in. Once that session has ended, or its data
+// has been cleared, before the clear, nothing is done (SessionEndedError, PastGenerationError); once it has ended
+// after the clear, the account signed in by then is neither signed out nor let go from the hold.
+//
 //     const ClearingSignOut signOut{client, store, markUserSignOut, {}};
 //     co_await signOut.run();
 struct ClearingSignOut {
@@ -34,6 +40,7 @@ struct ClearingSignOut {
     std::function<QCoro::Task<>()> closing;
 
     QCoro::Task<> run() const;
+    QCoro::Task<> run(AskedSession& asked) const;
 };
 
 } // namespace orvane

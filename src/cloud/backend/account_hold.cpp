@@ -41,7 +41,7 @@ bool AccountHold::isHolding() const
 
 RowIntake::Stamp AccountHold::intakeStamp() const
 {
-    return m_intake.stamp(m_auth.sessionSerial());
+    return m_intake.stamp(m_auth.sessionSerial(), m_auth.currentUserId());
 }
 
 void AccountHold::followIntake()

@@ -10,6 +10,10 @@ BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const C
       m_realtime(config, m_auth, clock)
 {
     m_http.setOnTimedOut([this] { emit requestTimedOut(); });
+    m_http.setOnAnswered([this](const HttpResponse& response) {
+        if (!response.asksToWait())
+            emit answeredWithoutAskingToWait();
+    });
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {
         // Channels joined for the local data's owner take another account's token only once it owns the data.
         const bool newToken = event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn;

@@ -48,6 +48,7 @@ public:
     FunctionsClient& functions() { return m_functions; }
     StorageClient& storage() { return m_storage; }
     RealtimeClient& realtime() { return m_realtime; }
+    BearerGate& gate() { return m_gate; }
 
     // Requests, token refreshes included, are numbered in the order they are sent; this is the next one's number.
     quint64 nextRequestNumber() const { return m_http.nextRequestNumber(); }
@@ -64,6 +65,9 @@ public:
 signals:
     // A request ran out of its time limit: the backend may hang.
     void requestTimedOut();
+    // The backend answered a request with anything but a refusal that names when to ask again (see
+    // HttpResponse::asksToWait): a wait it asked for before is over.
+    void answeredWithoutAskingToWait();
 
 private:
     const Clock& m_clock;

@@ -25,7 +25,7 @@ AccountHeldError::AccountHeldError()
 BackendError BackendError::fromResponse(const HttpResponse& response)
 {
     BackendError error(response.status, messageFromBody(response), response.body);
-    if (response.status == 429 || response.status == 503)
+    if (response.asksToWait())
         error.m_retryAfter = response.retryAfter;
     return error;
 }

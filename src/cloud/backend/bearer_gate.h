@@ -53,9 +53,11 @@ public:
     QCoro::Task<HttpResponse> send(AccessTokenSource& tokens, CallStamp call, HttpRequest request,
                                    Bearer bearer = Bearer::SessionOrKey);
 
-private:
+    // Refuses `what`, done for `call`, once its data's generation or its session has ended: logged, and thrown as
+    // PastGenerationError or SessionEndedError.
     void refuseIfEnded(const CallStamp& call, const QString& what) const;
 
+private:
     HttpTransport& m_http;
     const BackendAuth& m_auth;
     const DataGeneration& m_localData;

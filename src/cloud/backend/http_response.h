@@ -19,6 +19,8 @@ struct HttpResponse {
     QJsonValue data;
 
     bool isSuccess() const { return status >= 200 && status < 300; }
+    // A refusal that names when to ask again: a 429 (too many requests) or a 503 (unavailable) with a "Retry-After".
+    bool asksToWait() const { return (status == 429 || status == 503) && retryAfter.has_value(); }
     // The media type alone, lower case: "application/json" of "application/json; charset=utf-8".
     QByteArray mediaType() const;
 

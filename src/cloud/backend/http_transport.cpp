@@ -56,6 +56,8 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     }
     if (response.isSuccess())
         response.data = co_await checkedAnswer(response, request.expected);
+    if (m_onAnswered)
+        m_onAnswered(response);
     co_return response;
 }
 

@@ -47,6 +47,8 @@ public:
 
     // Called whenever a request runs out of its time limit.
     void setOnTimedOut(std::function<void()> callback) { m_onTimedOut = std::move(callback); }
+    // Called with every answer of the backend: any error status, and a success that is what its endpoint answers.
+    void setOnAnswered(std::function<void(const HttpResponse&)> callback) { m_onAnswered = std::move(callback); }
     // Requests are numbered in the order they are sent; this is the number of the next one.
     quint64 nextRequestNumber() const;
     // Every request sent before the one numbered `number` and still waiting for its answer fails at once
@@ -58,6 +60,7 @@ private:
     const Clock& m_clock;
     QNetworkAccessManager m_network;
     std::function<void()> m_onTimedOut;
+    std::function<void(const HttpResponse&)> m_onAnswered;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "cloud/devices/device_service.h"
 
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/clock.h"
@@ -209,19 +210,20 @@ QCoro::Task<> DeviceService::requestRemoteLogout(QString targetDeviceId)
     co_await requestSecurityAction(u"logout"_s, std::move(targetDeviceId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceService::checkPendingSecurityAction(QString deviceId)
+QCoro::Task<std::optional<QJsonObject>> DeviceService::checkPendingSecurityAction(AskedSession& asked,
+                                                                                  QString deviceId)
 {
-    const QString userId = m_client.currentUserId();
+    const QString userId = asked.userId();
     if (userId.isEmpty())
         co_return std::nullopt;
     try {
-        const QJsonArray rows = co_await m_client.rest().select(kSecurityActions,
-                                                                Query()
-                                                                    .eq(u"user_id"_s, userId)
-                                                                    .eq(u"target_device_id"_s, deviceId)
-                                                                    .eq(u"status"_s, u"pending"_s)
-                                                                    .order(u"requested_at"_s, false, Query::Nulls::Last)
-                                                                    .limit(1));
+        Query newestPending = Query()
+                                  .eq(u"user_id"_s, userId)
+                                  .eq(u"target_device_id"_s, deviceId)
+                                  .eq(u"status"_s, u"pending"_s)
+                                  .order(u"requested_at"_s, false, Query::Nulls::Last)
+                                  .limit(1);
+        const QJsonArray rows = co_await asked.rest().select(kSecurityActions, std::move(newestPending));
         if (!rows.isEmpty())
             co_return rows.first().toObject();
     } catch (const std::exception& e) {
@@ -230,13 +232,13 @@ QCoro::Task<std::optional<QJsonObject>> DeviceService::checkPendingSecurityActio
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> DeviceService::markSecurityActionExecuted(QString actionId)
+QCoro::Task<bool> DeviceService::markSecurityActionExecuted(AskedSession& asked, QString actionId)
 {
     try {
         const QJsonObject changes{{u"status"_s, u"executed"_s}, {u"executed_at"_s, m_clock.nowMs()}};
         // Closed while the sign-out it asked for holds the account's calls: it carries nothing of the local data.
-        const QJsonArray written = co_await m_client.signInRest().update(kSecurityActions, changes,
-                                                                         Query().eq(u"id"_s, actionId));
+        const QJsonArray written = co_await asked.rest().update(kSecurityActions, changes,
+                                                                Query().eq(u"id"_s, actionId));
         if (!written.isEmpty())
             co_return true;
         qDebug().noquote() << u"DeviceService: markSecurityActionExecuted failed: no such action"_s;

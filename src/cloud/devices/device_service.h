@@ -10,6 +10,7 @@
 
 namespace orvane {
 
+class AskedSession;
 class BackendClient;
 class Clock;
 
@@ -32,10 +33,11 @@ public:
     QCoro::Task<> updateDeviceAlias(QString deviceId, std::optional<QString> alias);
     QCoro::Task<> requestRemoteWipe(QString targetDeviceId);
     QCoro::Task<> requestRemoteLogout(QString targetDeviceId);
-    // The newest pending action for this device, or none.
-    QCoro::Task<std::optional<QJsonObject>> checkPendingSecurityAction(QString deviceId);
-    // False (printed) when the backend did not close the action, so that a caller never takes it for closed.
-    QCoro::Task<bool> markSecurityActionExecuted(QString actionId);
+    // The newest pending action for this device of the user of `asked`, or none; read with that session's token.
+    QCoro::Task<std::optional<QJsonObject>> checkPendingSecurityAction(AskedSession& asked, QString deviceId);
+    // Closes the action with the token of `asked` only. False (printed) when the backend did not close the action,
+    // so that a caller never takes it for closed.
+    QCoro::Task<bool> markSecurityActionExecuted(AskedSession& asked, QString actionId);
 
     static DeviceOverview overviewFromRow(const QJsonObject& row);
 

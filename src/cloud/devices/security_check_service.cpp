@@ -1,6 +1,7 @@
 #include "cloud/devices/security_check_service.h"
 
 #include "cloud/account/clearing_sign_out.h"
+#include "cloud/backend/asked_session.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
 #include "store/database_worker.h"
@@ -27,11 +28,13 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
 {
     if (m_client.currentUserId().isEmpty())
         co_return;
+    AskedSession asked(m_client);
     try {
         DeviceService devices(m_client, m_clock);
-        const auto action = co_await devices.checkPendingSecurityAction(m_deviceId);
+        const auto action = co_await devices.checkPendingSecurityAction(asked, m_deviceId);
         if (!action)
             co_return;
+        asked.ensureCurrent(u"security check"_s);
         const QString type = action->value(u"action_type"_s).toString();
         const QString id = action->value(u"id"_s).toString();
         qDebug().noquote() << u"SecurityCheckService: executing "_s + type + u" for device "_s + m_deviceId;
@@ -41,19 +44,22 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
         // Both end the session with the local data. Done first, closed second: a clearing that fails leaves the
         // action pending for the next check. Closed before the sign-out, after which this device can no longer
         // write the backend.
-        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, [this, id] { return closeAction(id); }};
-        co_await signOut.run();
+        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut,
+                                      [this, &asked, id] { return closeAction(asked, id); }};
+        co_await signOut.run(asked);
         qDebug().noquote() << (wipe ? u"SecurityCheckService: wipe completed"_s
                                     : u"SecurityCheckService: logout completed"_s);
+    } catch (const PastGenerationError& e) {
+        qDebug().noquote() << u"SecurityCheckService: left pending: "_s + QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         qDebug().noquote() << u"SecurityCheckService: check failed: "_s + QString::fromUtf8(e.what());
     }
 }
 
-QCoro::Task<> SecurityCheckService::closeAction(QString id)
+QCoro::Task<> SecurityCheckService::closeAction(AskedSession& asked, QString id)
 {
     DeviceService devices(m_client, m_clock);
-    if (!co_await devices.markSecurityActionExecuted(id))
+    if (!co_await devices.markSecurityActionExecuted(asked, id))
         throw std::runtime_error("the action could not be marked executed");
 }
 

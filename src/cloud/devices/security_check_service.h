@@ -7,6 +7,7 @@
 
 namespace orvane {
 
+class AskedSession;
 class BackendClient;
 class Clock;
 class DatabaseWorker;
@@ -14,6 +15,9 @@ class DatabaseWorker;
 // Carries out a wipe or logout that the user asked for from another device: the newest pending action for
 // this device is done (the local data is cleared, see ClearingSignOut), then closed on the backend, then the
 // user is signed out. An action whose clearing or closing fails stays pending and is tried again by the next check.
+// A check belongs to the session it was started in (see AskedSession), however it was started (start-up, the tick,
+// a push message, the backend's return from a hang): an answer that comes once that session has ended acts on
+// nothing, and the action stays pending for that user's next session.
 class SecurityCheckService final {
 public:
     // markUserSignOut marks the coming sign-out as the user's own, not an expiry.
@@ -24,7 +28,8 @@ public:
     QCoro::Task<> checkAndExecute();
 
 private:
-    QCoro::Task<> closeAction(QString id); // throws when the backend did not mark it executed
+    // Throws when the backend did not mark it executed.
+    QCoro::Task<> closeAction(AskedSession& asked, QString id);
 
     BackendClient& m_client;
     DatabaseWorker& m_store;

@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
+#include "cloud/backend/expected_answer.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 
@@ -77,6 +78,8 @@ QCoro::Task<> BackendProbe::ask()
     try {
         const Query query = Query{}.select(u"key"_s).eq(u"user_id"_s, userId).limit(1);
         co_await m_backend.rest().select(u"app_settings"_s, query, timeLimit);
+    } catch (const UnexpectedAnswerError&) {
+        answered = false; // something answered in the backend's place (a portal, a proxy), with what is not data
     } catch (const BackendError& e) {
         answered = e.status() > 0 && e.status() < 500; // refused or not found is an answer too
         silent = e.status() == 0;                      // a 5xx is the backend's own answer, not silence

@@ -31,6 +31,8 @@ public:
 // not come within that interval, so that a request the backend holds never keeps the next one waiting. The
 // first answer after a request that got none is reported, so that the catch-up starts within a second of the
 // backend's return instead of at the next retry of the sync or the next reconnection of the realtime socket.
+// A 5xx, or an answer that is not data (a page or plain text in place of the rows), is no answer of a backend
+// that is back, but no silence either: the asking goes on, while the syncs still send and tell what came.
 // An answer without such a request before it (the backend answers, yet the sync failed) only ends the asking:
 // the sync's own retries take it from there. Before each request it asks `wanted` whether sync is still on
 // (switched off, or nobody signed in, the asking ends). The report names the request that got the answer (its
@@ -51,8 +53,8 @@ public:
     void start(); // asks at once, then at each interval; nothing while it asks already
     void stop();  // the backend is known to answer: forgets what went unanswered
     bool isRunning() const { return m_running; }
-    // The last request of the asking got no answer at all (no 5xx either) and none has been answered since: the
-    // backend does not answer.
+    // The last request of the asking got no answer at all (no 5xx, nor an answer that was not data) and none has
+    // been answered since: the backend does not answer.
     bool knowsNoAnswer() const { return m_running && m_silent; }
 
 private:

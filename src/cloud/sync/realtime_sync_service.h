@@ -29,7 +29,9 @@ class Timer;
 // again after a loss it asks for a compensation sync, since changes made meanwhile were not received. A change
 // belongs to the local data and the session of the moment its channel joined, not to those of its arrival: once
 // that data has been cleared, that session has ended or the account is held (see RowIntake), it is dropped, not
-// merged, and the channels stop at once; they join again should the same session be let in again.
+// merged, and the channels stop at once; they join again should the same session be let in again. A change is merged
+// by the engine's one rule for rows from the backend: one that is not the stamped row of that session's user
+// (server_row_check.h) is refused and logged.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_error.h"
 #include "cloud/sync/backend_probe.h"
 #include "cloud/sync/conflict_rule.h"
+#include "cloud/sync/server_row_check.h"
 #include "cloud/sync/sync_log.h"
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/app_log_service.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString kLocalUpdatedAt = u"local_updated_at"_s;
 const QString kServerUpdatedAt = u"server_updated_at"_s;
+const QString kNotNamed = u"the backend's answer did not name the record"_s;
 
 // The download mark of a table whose download completed without finding a row: below every server time, so that
 // the next download still fetches every row, yet above 0, so that the table no longer counts as never downloaded.
@@ -103,41 +105,30 @@ void stampEdits(SyncedTableStore& tables, const QString& table, ChangedRowsPage&
     tables.stampEdits(table, stamps);
 }
 
-// The rows went up and the backend gave them these server times (by the table's id column): each row keeps its own,
-// and what it holds is now the version that this device and the backend both hold.
-void storeServerTimes(SyncedTableStore& tables, const QString& table, const QList<QVariantMap>& sent,
-                      const QList<QPair<QVariant, qint64>>& times)
+// The usable server times of rows from the backend, in their order (none for a row without one).
+QList<std::optional<qint64>> serverTimes(const QList<QJsonObject>& rows)
 {
-    const QString idColumn = synced::identity(table).idColumn;
-    tables.setServerTimes(table, idColumn, times);
-    if (synced::isKeyedByDevice(table))
-        return;
-    QHash<QString, qint64> timeById;
-    for (const auto& [id, time] : times)
-        timeById.insert(id.toString(), time);
-    const QStringList columns = tables.columns(table);
-    QList<AgreedVersion> agreed;
-    for (const QVariantMap& row : sent) {
-        const auto time = timeById.constFind(row.value(idColumn).toString());
-        if (time != timeById.constEnd())
-            agreed.append({synced::recordId(table, row), *time, synced::contentDigest(row, columns)});
-    }
-    tables.saveAgreedVersions(table, agreed);
+    QList<std::optional<qint64>> times;
+    times.reserve(rows.size());
+    for (const QJsonObject& row : rows)
+        times.append(synced::usableServerTime(row.value(kServerUpdatedAt)));
+    return times;
 }
 
-// The server times in the backend's answer to an upsert.
-QList<QPair<QVariant, qint64>> writtenServerTimes(const QString& table, const QJsonArray& written)
+// How far a download mark may move after a page of rows (with these server times), which comes oldest first (by
+// server time, then id), when the rows at the `failed` positions were not taken in: to just below the first of
+// those (below its own time, or, when it has none that is usable, below the time of the row before it), else to the
+// page's last time (below it when the page was full: rows of that time may follow). None when no row may be passed.
+std::optional<qint64> takenUpTo(const QList<std::optional<qint64>>& times, const QList<qsizetype>& failed, bool full)
 {
-    const QString idColumn = synced::identity(table).idColumn;
-    QList<QPair<QVariant, qint64>> times;
-    for (const QJsonValue& value : written) {
-        const QJsonObject row = value.toObject();
-        const QJsonValue id = row.value(idColumn);
-        const qint64 stamp = synced::safeParseInt(row.value(kServerUpdatedAt));
-        if (!id.isNull() && !id.isUndefined() && stamp > 0)
-            times.append({id.toVariant(), stamp});
-    }
-    return times;
+    if (failed.isEmpty())
+        return full ? *times.last() - 1 : *times.last(); // every row taken in has a usable time
+    const qsizetype first = failed.first();
+    if (times[first])
+        return *times[first] - 1;
+    if (first > 0)
+        return *times[first - 1] - 1;
+    return std::nullopt;
 }
 
 // The table's rows that never went up: those changed since the upload checkpoint and those whose upload failed.
@@ -401,7 +392,9 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
 
     int sent = 0;
     int failed = 0;
+    int notNamed = 0;
     bool any = false;
+    std::optional<qint64> holdBelow; // rows sent but not named: the checkpoint stays below them
     try {
         // The next chunk is read and converted on the database worker while the current one is on its way.
         QCoro::Task<UploadChunk> ahead = nextChunk(store, table, reader, kUploadChunk);
@@ -415,12 +408,17 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
             if (rows.size() < chunk.read)
                 logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            QList<QVariantMap> uploaded = co_await sendRows(store, table, rows, chunk.converted, chunk.deadLetterIds);
-            sent += int(uploaded.size());
-            failed += int(rows.size() - uploaded.size());
-            if (chunk.mark > since)
-                co_await updateCheckpoint(store, CheckpointSide::Upload, chunk.mark, uploaded.size(), table);
-            co_await releaseOnWorker(store, std::move(chunk), std::move(uploaded));
+            synced::SettledUpload settled =
+                co_await sendRows(store, table, rows, chunk.converted, chunk.deadLetterIds, since);
+            sent += int(settled.uploaded.size());
+            failed += int(settled.refused + settled.notNamed);
+            notNamed += int(settled.notNamed);
+            if (settled.holdBelow)
+                holdBelow = std::min(holdBelow.value_or(*settled.holdBelow), *settled.holdBelow);
+            const qint64 mark = synced::confirmedMark(chunk.mark, holdBelow);
+            if (mark > since)
+                co_await updateCheckpoint(store, CheckpointSide::Upload, mark, settled.uploaded.size(), table);
+            co_await releaseOnWorker(store, std::move(chunk), std::move(settled));
         }
     } catch (const PastGenerationError&) {
         throw;
@@ -432,6 +430,11 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
         logSync(u"无需上传"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
         co_return 0;
     }
+    if (notNamed > 0) {
+        // Unsent still, above the checkpoint: sent again by the next upload.
+        throw std::runtime_error(
+            u"the backend's answer did not name %1 of the records sent"_s.arg(notNamed).toStdString());
+    }
     if (failed == 0) {
         logSync(u"上传成功"_s, sent, std::nullopt, table);
         wentThrough(table);
@@ -441,11 +444,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
     co_return sent;
 }
 
-QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
-                                                            QJsonArray converted, QSet<QString> deadLetterIds)
+QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store, QString table,
+                                                               QList<QVariantMap> rows, QJsonArray converted,
+                                                               QSet<QString> deadLetterIds, qint64 since)
 {
     if (rows.isEmpty())
-        co_return rows;
+        co_return synced::SettledUpload{};
     requireUser();
     const synced::TableIdentity& tableIdentity = synced::identity(table);
     // The answer needs no more than what settling the rows reads from it.
@@ -466,8 +470,9 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
             error = errorText(e);
         }
         if (!error) {
-            co_await settleUploaded(store, table, rows, deadLetterIds, std::move(written));
-            co_return rows;
+            synced::SettledUpload settled =
+                co_await settleWritten(store, table, std::move(rows), deadLetterIds, since, std::move(written));
+            co_return settled;
         }
         if (attempt == 0) {
             logSync(u"批量上传失败，重试一次"_s, rows.size(), error, table);
@@ -476,8 +481,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
     }
 
     logSync(u"批量重试失败，逐条上传"_s, rows.size(), std::nullopt, table);
-    QList<QVariantMap> uploaded;
-    int failures = 0;
+    synced::SettledUpload all;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         std::optional<QString> error;
         QJsonArray written;
@@ -494,7 +498,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
             error = errorText(e);
         }
         if (error) {
-            ++failures;
+            ++all.refused;
             auto record = [table, id = synced::recordId(table, rows[i]), message = *error,
                            now = m_clock.nowMs()](SyncedTableStore& tables) {
                 tables.recordDeadLetter(table, id, message, now);
@@ -503,46 +507,45 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
             logSync(u"单条记录上传失败"_s, std::nullopt, error, table);
             continue;
         }
-        uploaded.append(rows[i]);
-        QList<QVariantMap> done;
-        done.append(rows[i]);
-        co_await settleUploaded(store, table, done, deadLetterIds, std::move(written));
+        QList<QVariantMap> one;
+        one.append(rows[i]);
+        const synced::SettledUpload settled =
+            co_await settleWritten(store, table, std::move(one), deadLetterIds, since, std::move(written));
+        all.uploaded.append(settled.uploaded);
+        all.notNamed += settled.notNamed;
+        if (settled.holdBelow)
+            all.holdBelow = std::min(all.holdBelow.value_or(*settled.holdBelow), *settled.holdBelow);
+        if (settled.notNamed > 0)
+            logSync(u"单条记录上传失败"_s, std::nullopt, kNotNamed, table);
     }
+    const qsizetype failures = all.refused + all.notNamed;
     std::optional<QString> failureNote;
     if (failures > 0)
         failureNote = QString::number(failures) + u" records failed"_s;
-    logSync(u"逐条上传完成"_s, uploaded.size(), failureNote, table);
-    if (uploaded.isEmpty()) {
-        const QString message = u"所有记录上传失败: "_s + QString::number(failures) + u'/' + QString::number(rows.size());
+    logSync(u"逐条上传完成"_s, all.uploaded.size(), failureNote, table);
+    if (all.uploaded.isEmpty()) {
+        const QString message =
+            u"所有记录上传失败: "_s + QString::number(failures) + u'/' + QString::number(rows.size());
         throw std::runtime_error(message.toStdString());
     }
-    co_return uploaded;
+    co_return all;
 }
 
-QCoro::Task<> SimpleSyncService::settleUploaded(BoundStore store, QString table, QList<QVariantMap> done,
-                                               QSet<QString> deadLetterIds, QJsonArray written)
+QCoro::Task<synced::SettledUpload> SimpleSyncService::settleWritten(BoundStore store, QString table,
+                                                                    QList<QVariantMap> sent,
+                                                                    QSet<QString> deadLetterIds, qint64 since,
+                                                                    QJsonArray written)
 {
     // The job holds the only copy of the answer, so that it is freed on the worker.
-    auto job = [table, done, deadLetterIds, written = std::move(written)](SyncedTableStore& tables)
-        -> std::optional<QString> {
-        QStringList ids;
-        for (const QVariantMap& row : done) {
-            const QString id = synced::recordId(table, row);
-            if (deadLetterIds.contains(id))
-                ids.append(id);
-        }
-        tables.removeDeadLetters(table, ids);
-        tables.markUploaded(table, done);
-        try {
-            storeServerTimes(tables, table, done, writtenServerTimes(table, written));
-        } catch (const std::exception& e) {
-            return errorText(e); // the rows are up: a missing server time only costs a later re-download
-        }
-        return std::nullopt;
+    auto job = [table, sent = std::move(sent), deadLetterIds = std::move(deadLetterIds), since,
+                written = std::move(written), now = m_clock.nowMs()](SyncedTableStore& tables) {
+        return synced::settleUpload(tables, table, sent, synced::UploadAnswer::fromWrittenRows(table, written),
+                                    deadLetterIds, since, QString(), now);
     };
-    const std::optional<QString> failure = co_await tableJob(store, std::move(job));
-    if (failure)
-        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, failure, table);
+    synced::SettledUpload settled = co_await tableJob(store, std::move(job));
+    if (settled.serverTimeFailure)
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, settled.serverTimeFailure, table);
+    co_return settled;
 }
 
 QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString table)
@@ -689,7 +692,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString ta
         ++pages;
         fetched += int(page.size());
         const bool full = page.size() >= m_tuning.pageSize;
-        const qint64 lastStamp = synced::safeParseInt(page.last().value(kServerUpdatedAt));
+        const QList<std::optional<qint64>> times = serverTimes(page);
         const QString lastId = page.last().value(u"id"_s).toString();
         ApplyResult applied;
         try {
@@ -702,21 +705,18 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString ta
             throw;
         }
         written += applied.written;
-        if (applied.firstFailedStamp) {
-            // Later downloads fetch the failed row again: the checkpoint stays below it.
-            const qint64 safe = std::max(mark, *applied.firstFailedStamp - 1);
-            if (safe > since)
-                co_await updateCheckpoint(store, CheckpointSide::Download, safe, written, table);
+        // Later downloads fetch a row that was not taken in again: the checkpoint stays below it.
+        const std::optional<qint64> upTo = takenUpTo(times, applied.failed, full);
+        if (upTo && *upTo > mark) {
+            mark = *upTo;
+            co_await updateCheckpoint(store, CheckpointSide::Download, mark, written, table);
+        }
+        if (!applied.failed.isEmpty()) {
             logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
             noteFailure(table, std::runtime_error("some rows could not be written"));
             co_return written;
         }
-        const qint64 complete = full ? lastStamp - 1 : lastStamp;
-        if (complete > mark) {
-            mark = complete;
-            co_await updateCheckpoint(store, CheckpointSide::Download, mark, written, table);
-        }
-        stamp = lastStamp;
+        stamp = *times.last();
         afterId = lastId;
         if (!full)
             break;
@@ -773,6 +773,8 @@ QCoro::Task<int> SimpleSyncService::applyServerChanges(BoundStore store, QString
                                                        bool realtimeDelete)
 {
     const ApplyResult result = co_await applyRows(store, table, std::move(rows), realtimeDelete);
+    if (!result.failed.isEmpty())
+        throw std::runtime_error(result.errors.first().toStdString());
     co_return result.written;
 }
 
@@ -783,7 +785,7 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundSt
         co_return ApplyResult{};
     requireSyncedTable(table);
     requireNotHeld();
-    const MergeContext context{realtimeDelete, deviceId(), m_clock.nowMs()};
+    const MergeContext context{realtimeDelete, store.rowsOwner(), deviceId(), m_clock.nowMs()};
     auto job = [table, key = userKey(), rows = std::move(rows), context](SqliteService& s) {
         SyncedTableStore tables(s);
         return mergePage(tables, table, key, rows, context);
@@ -801,8 +803,15 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundSt
         logSync(u"事务失败"_s, std::nullopt, failure, table);
         throw std::runtime_error(failure->toStdString());
     }
-    for (const QString& error : std::as_const(result.errors))
-        logSync(u"应用记录失败"_s, std::nullopt, error, table);
+    // One line per reason, with the number of rows it holds for: a page of refused rows is one line, not hundreds.
+    QStringList reasons;
+    QHash<QString, int> rowsFor;
+    for (const QString& error : std::as_const(result.errors)) {
+        if (rowsFor[error]++ == 0)
+            reasons.append(error);
+    }
+    for (const QString& reason : std::as_const(reasons))
+        logSync(u"应用记录失败"_s, rowsFor.value(reason), reason, table);
     for (const Conflict& conflict : std::as_const(result.conflicts)) {
         qint64& logged = m_loggedConflicts[table + u'\n' + conflict.recordId];
         if (conflict.serverStamp <= logged)
@@ -871,21 +880,29 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
 
     for (qsizetype start = 0; start < rows.size(); start += kApplyChunk) {
         QList<QVariantMap> chunk;
-        for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i)
+        QList<qsizetype> positions; // of the chunk's rows in `rows`
+        for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i) {
+            const QString problem = synced::serverRowProblem(table, rows[i], context.owner, context.realtimeDelete);
+            if (!problem.isEmpty()) {
+                result.failed.append(i);
+                result.errors.append(problem);
+                continue;
+            }
             chunk.append(synced::fromServerRow(rows[i]));
+            positions.append(i);
+        }
         agreed.clear();
         const MergeOutcome outcome =
             tables.mergeRows(table, synced::identity(table).matchColumns, chunk, matchArgs, decide);
         result.written += outcome.written;
         for (qsizetype f = 0; f < outcome.failedPositions.size(); ++f) {
-            const QVariantMap& failed = chunk[outcome.failedPositions[f]];
+            result.failed.append(positions[outcome.failedPositions[f]]);
             result.errors.append(outcome.errors.value(f));
-            agreed.remove(synced::recordId(table, failed));
-            const qint64 stamp = synced::safeParseInt(failed.value(kServerUpdatedAt));
-            result.firstFailedStamp = std::min(result.firstFailedStamp.value_or(stamp), stamp);
+            agreed.remove(synced::recordId(table, chunk[outcome.failedPositions[f]]));
         }
         tables.saveAgreedVersions(table, agreed.values());
     }
+    std::sort(result.failed.begin(), result.failed.end());
     tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
     return result;
 }
@@ -942,7 +959,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
                 if (out.tooLarge)
                     out.converted = {};
                 else
-                    out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
+                    out.upload = {rows, cp ? cp->lastUploadTimestamp : 0, reader.safeMark(), reader.deadLetterIds()};
                 return out;
             };
             collected = co_await tableJob(store, std::move(collect));
@@ -1100,32 +1117,26 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
             throw std::runtime_error("a failed index is not a number");
         failed.insert(index.toInt());
     }
-    QList<QPair<QVariant, qint64>> times;
-    for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
-        times.append({it.key(), synced::safeParseInt(it.value())});
-    // The job holds the only copy of the rows and their times, so that they are freed on the worker with it.
-    auto settle = [table, upload = std::move(upload), failed, times = std::move(times), key = userKey(),
+    synced::UploadAnswer answer = synced::UploadAnswer::fromServerTimes(serverTimes, std::move(failed));
+    // The job holds the only copy of the rows, so that they are freed on the worker with it.
+    auto settle = [table, upload = std::move(upload), answer = std::move(answer), key = userKey(),
                    now = m_clock.nowMs()](SyncedTableStore& tables) {
-        QStringList cleared;
-        QList<QVariantMap> uploaded;
-        for (int i = 0; i < upload.rows.size(); ++i) {
-            const QString id = synced::recordId(table, upload.rows[i]);
-            if (failed.contains(i)) {
-                tables.recordDeadLetter(table, id, u"batch upload failed"_s, now);
-                continue;
-            }
-            uploaded.append(upload.rows[i]);
-            if (upload.deadLetterIds.contains(id))
-                cleared.append(id);
-        }
-        storeServerTimes(tables, table, uploaded, times);
-        tables.removeDeadLetters(table, cleared);
-        tables.markUploaded(table, uploaded);
-        if (!uploaded.isEmpty())
-            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded.size(), table);
+        synced::SettledUpload settled = synced::settleUpload(tables, table, upload.rows, answer, upload.deadLetterIds,
+                                                             upload.since, u"batch upload failed"_s, now);
+        if (!settled.uploaded.isEmpty())
+            saveMark(tables, key, now, CheckpointSide::Upload, synced::confirmedMark(upload.mark, settled.holdBelow),
+                     settled.uploaded.size(), table);
+        return std::pair(settled.notNamed, settled.serverTimeFailure);
     };
-    co_await tableJob(store, std::move(settle));
+    const std::pair<qsizetype, std::optional<QString>> outcome = co_await tableJob(store, std::move(settle));
+    if (outcome.second)
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, outcome.second, table);
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
+    if (outcome.first > 0) {
+        const QString failure = u"the backend's answer did not name %1 of the records sent"_s.arg(outcome.first);
+        logSync(u"处理上传结果失败"_s, std::nullopt, failure, table);
+        noteFailure(table, std::runtime_error(failure.toStdString()));
+    }
 }
 
 QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result)
@@ -1141,18 +1152,18 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QSt
         co_return;
     }
     QList<QJsonObject> rows;
-    qint64 newest = 0;
     for (const QJsonValue& record : records) {
         if (!record.isObject())
             throw std::runtime_error("a downloaded record is not an object");
         rows.append(record.toObject());
-        newest = std::max(newest, synced::safeParseInt(record.toObject().value(kServerUpdatedAt)));
     }
-    const ApplyResult applied = co_await applyRows(store, table, rows, false);
-    const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
-    co_await updateCheckpoint(store, CheckpointSide::Download, mark, applied.written, table, true);
+    // The records come oldest first, all of those changed since the checkpoint (has_more is false).
+    const QList<std::optional<qint64>> times = serverTimes(rows);
+    const ApplyResult applied = co_await applyRows(store, table, std::move(rows), false);
+    if (const std::optional<qint64> upTo = takenUpTo(times, applied.failed, false))
+        co_await updateCheckpoint(store, CheckpointSide::Download, *upTo, applied.written, table, true);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
-    if (applied.firstFailedStamp)
+    if (!applied.failed.isEmpty())
         noteFailure(table, std::runtime_error("some rows could not be written"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/sync/upload_answer.h"
 #include "core/records/local_account.h"
 #include "core/records/sync_checkpoint.h"
 #include "store/bound_store.h"
@@ -46,8 +47,12 @@ struct SyncTuning {
 // through one rule (conflict_rule.h): against a change not uploaded yet the later edit wins, and a losing local
 // change is superseded (never uploaded); otherwise the newer server row wins. A deletion leaves a local
 // tombstone. Before rows go up, the backend's versions of them are fetched and merged by the same rule, so an
-// older local edit never overwrites a newer one. A download checkpoint never moves past a row that could not be
-// written.
+// older local edit never overwrites a newer one. A server row is taken in only when it is the backend's row of the
+// user who asked for it (server_row_check.h); others are refused like rows that could not be written, which fail
+// the table's download. A download checkpoint never moves past a row that was not taken in.
+//
+// A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: an answer
+// without it fails the table's pass, and the row is sent again (the upload checkpoint stays below it).
 //
 // Every piece of work (a round, a transfer, a realtime change) is bound to the generation of the local data in
 // which it began (see BoundStore): its store jobs and its calls to the backend are refused once the data has been
@@ -97,7 +102,8 @@ public:
     QCoro::Task<int> downloadChanges(BoundStore store, QString table); // rows written locally
 
     // Merges server rows (realtime changes come in here), as rows that `store`'s work brought in (see bind()). A
-    // delete reported by realtime (often the key alone) counts as an edit made when it arrives.
+    // delete reported by realtime (often the key alone) counts as an edit made when it arrives. Fails, after the
+    // others are merged, when a row was refused or could not be written.
     QCoro::Task<int> applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
                                         bool realtimeDelete = false);
 
@@ -140,9 +146,9 @@ private:
     };
     struct ApplyResult {
         int written = 0;
-        QList<Conflict> conflicts;              // rows whose pending local change met another device's edit
-        std::optional<qint64> firstFailedStamp; // the lowest server time of a row that could not be written
-        QStringList errors;                     // one per row that could not be written
+        QList<Conflict> conflicts; // rows whose pending local change met another device's edit
+        QList<qsizetype> failed;   // positions, ascending, of the rows not taken in: refused or not written
+        QStringList errors;        // one per row not taken in
     };
     class UploadReader;
     enum class CheckpointSide { Upload, Download };
@@ -195,15 +201,17 @@ private:
     };
     QCoro::Task<UploadChunk> nextChunk(BoundStore store, QString table, std::shared_ptr<UploadReader> reader,
                                        int limit);
-    QCoro::Task<QList<QVariantMap>> sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
-                                             QJsonArray converted, QSet<QString> deadLetterIds);
-    // After rows reached the backend: their dead letters go and their server times are kept.
-    QCoro::Task<> settleUploaded(BoundStore store, QString table, QList<QVariantMap> done,
-                                 QSet<QString> deadLetterIds, QJsonArray written);
+    // Sends rows changed after the upload mark `since` (or with a dead letter); gives how they went.
+    QCoro::Task<synced::SettledUpload> sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
+                                                QJsonArray converted, QSet<QString> deadLetterIds, qint64 since);
+    // Works an upsert's answer in (synced::settleUpload).
+    QCoro::Task<synced::SettledUpload> settleWritten(BoundStore store, QString table, QList<QVariantMap> sent,
+                                                     QSet<QString> deadLetterIds, qint64 since, QJsonArray written);
     QCoro::Task<ApplyResult> applyRows(BoundStore store, QString table, QList<QJsonObject> rows,
                                        bool realtimeDelete);
     struct MergeContext {
         bool realtimeDelete = false;
+        QString owner;    // the user whose rows are taken in (BoundStore::rowsOwner)
         QString deviceId; // this device: the author of every pending local change
         qint64 nowMs = 0;
     };
@@ -218,6 +226,7 @@ private:
     // Batch result handling.
     struct BatchUpload {
         QList<QVariantMap> rows;
+        qint64 since = 0; // the upload mark the rows were read from
         qint64 mark = 0;
         QSet<QString> deadLetterIds;
     };

@@ -96,6 +96,8 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
         [this](quint64 answeredRequest) { backendAnswersAgain(answeredRequest); });
     m_engine->setBackendSilent([this] { return knowsBackendSilent(); });
     connect(&backend, &BackendClient::requestTimedOut, this, [this] { noticeRequestTimedOut(); });
+    // The wait a refusal asked for holds for its own retries: any other answer ends it, a later refusal names its own.
+    connect(&backend, &BackendClient::answeredWithoutAskingToWait, this, [this] { m_askedWaitEndsMs = 0; });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -471,7 +473,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
 void SyncService::keepAskedWait(std::optional<std::chrono::milliseconds> wait)
 {
     if (wait)
-        m_askedWaitEndsMs = std::max(m_askedWaitEndsMs, m_clock.nowMs() + qint64(wait->count()));
+        m_askedWaitEndsMs = m_clock.nowMs() + qint64(wait->count());
 }
 
 std::chrono::seconds SyncService::nextRetryDelay(int attempt) const

@@ -41,7 +41,9 @@ struct FullSyncResult {
 // awaited full sync resumes its caller once its own run ended. It publishes the progress of a full sync and the
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
 // the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
-// with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
+// with a wait to keep (a 429's or 503's "Retry-After") is tried again after it, at most the periodic interval, and
+// that wait holds for the retries of that refusal only: it ends at the backend's next answer of any other kind. One
+// refused with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
 // full sync of each account, and the first after an outage, give every live row back to a backend that lost its
 // data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
 // unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
@@ -184,7 +186,8 @@ private:
     // The backend refused the session (401): refresh it and sync once more; refused again, sign out.
     QCoro::Task<> handleRejectedSession();
     void scheduleRetry();
-    // The backend asked to be asked again only after `wait` (a 429's or 503's "Retry-After"): no retry comes sooner.
+    // The exchange that ended was refused until `wait` from now (its longest "Retry-After" of a 429 or 503): no retry
+    // comes sooner, until the backend answers anything else. Without one, the wait kept (if any) stays.
     void keepAskedWait(std::optional<std::chrono::milliseconds> wait);
     std::chrono::seconds nextRetryDelay(int attempt) const; // retryDelay, honouring the wait asked for
     QCoro::Task<> restartRealtimeAfterRefresh();
@@ -222,7 +225,7 @@ private:
     std::vector<FullSyncWaiter> m_fullSyncWaiters; // callers of a kept full sync
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
-    qint64 m_askedWaitEndsMs = 0; // no retry before this time, as the backend asked
+    qint64 m_askedWaitEndsMs = 0; // no retry before this time, as the last refusal asked; 0 once answered otherwise
     bool m_outage = false; // the backend was found unreachable, or the realtime channels lost, since the last good sync
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
     QString m_backendCheckedFor;    // the account whose backend data was last looked at

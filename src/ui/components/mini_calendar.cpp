@@ -35,6 +35,8 @@ const char* kindName(MonthGrid::DayKind kind)
     switch (kind) {
     case MonthGrid::DayKind::Selected:
         return "selected";
+    case MonthGrid::DayKind::Within:
+        return "within";
     case MonthGrid::DayKind::Today:
         return "today";
     case MonthGrid::DayKind::Other:
@@ -46,8 +48,8 @@ const char* kindName(MonthGrid::DayKind kind)
 } // namespace
 
 MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelected onDateSelected, QWidget* parent)
-    : QFrame(parent), m_clock(clock), m_selectedDate(std::move(selectedDate)),
-      m_onDateSelected(std::move(onDateSelected)), m_currentMonth(m_selectedDate.date())
+    : QFrame(parent), m_clock(clock), m_selectedFirst(selectedDate.date()), m_selectedLast(m_selectedFirst),
+      m_onDateSelected(std::move(onDateSelected)), m_currentMonth(m_selectedFirst)
 {
     setObjectName(u"miniCalendar"_s);
     setFixedWidth(kWidth);
@@ -116,8 +118,26 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
 
 void MiniCalendar::setSelectedDate(QDateTime selectedDate)
 {
-    m_selectedDate = std::move(selectedDate);
+    setSelectedDays(selectedDate.date(), selectedDate.date());
+}
+
+void MiniCalendar::setSelectedDays(QDate first, QDate last)
+{
+    m_selectedFirst = first;
+    m_selectedLast = last;
     styleDays();
+}
+
+void MiniCalendar::limitTo(QDate first, QDate last)
+{
+    m_first = first;
+    m_last = last;
+    showMonth(m_currentMonth);
+}
+
+bool MiniCalendar::selectable(const QDate& date) const
+{
+    return (!m_first.isValid() || date >= m_first) && (!m_last.isValid() || date <= m_last);
 }
 
 QPushButton* MiniCalendar::dayButton(int day) const
@@ -127,15 +147,20 @@ QPushButton* MiniCalendar::dayButton(int day) const
 
 void MiniCalendar::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) {
+    const bool back = event->key() == Qt::Key_PageUp;
+    if (!back && event->key() != Qt::Key_PageDown) {
         QFrame::keyPressEvent(event);
         return;
     }
+    if (!(back ? m_previous : m_next)->isEnabled())
+        return;
     // A focused day goes with the month: the focus moves to the same day of the new one, or to its last.
-    const auto focusedDay = m_dayButtons.indexOf(focusWidget()) + 1;
-    showMonth(event->key() == Qt::Key_PageUp ? m_currentMonth.previous() : m_currentMonth.next());
+    const MonthGrid month = back ? m_currentMonth.previous() : m_currentMonth.next();
+    const int focusedDay = int(m_dayButtons.indexOf(focusWidget())) + 1;
     if (focusedDay > 0)
-        m_dayButtons[std::min(focusedDay, m_dayButtons.size()) - 1]->setFocus(Qt::OtherFocusReason);
+        focusDay(month.firstDay().addDays(std::min(focusedDay, month.days()) - 1));
+    else
+        showMonth(month);
 }
 
 bool MiniCalendar::eventFilter(QObject* watched, QEvent* event)
@@ -164,28 +189,42 @@ bool MiniCalendar::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void MiniCalendar::focusDay(const QDate& date)
+void MiniCalendar::focusDay(QDate date)
 {
+    if (m_first.isValid())
+        date = std::max(date, m_first);
+    if (m_last.isValid())
+        date = std::min(date, m_last);
     if (date.year() != m_currentMonth.firstDay().year() || date.month() != m_currentMonth.firstDay().month())
-        showMonth(MonthGrid(date));
-    m_dayButtons[date.day() - 1]->setFocus(Qt::OtherFocusReason);
+        showMonth(MonthGrid(date), date);
+    else
+        m_dayButtons[date.day() - 1]->setFocus(Qt::OtherFocusReason);
 }
 
-void MiniCalendar::showMonth(const MonthGrid& month)
+void MiniCalendar::showMonth(const MonthGrid& month, QDate keysTo)
 {
     m_currentMonth = month;
     m_title->setText(activeLocale().toString(month.firstDay(), u"MMMM yyyy"_s));
+    m_previous->setEnabled(!m_first.isValid() || month.firstDay() > m_first);
+    m_next->setEnabled(!m_last.isValid() || month.firstDay().addDays(month.days() - 1) < m_last);
+    // The days that go stay until the new ones are made, so that the keys pass straight from one to the other and
+    // a screen reader hears of no control between them.
+    QList<QWidget*> going;
+    while (QLayoutItem* item = m_days->takeAt(0)) {
+        going << item->widget();
+        delete item;
+    }
     buildDays();
+    if (keysTo.isValid())
+        m_dayButtons[keysTo.day() - 1]->setFocus(Qt::OtherFocusReason);
+    for (QWidget* day : std::as_const(going)) {
+        day->hide();
+        day->deleteLater(); // the key that brought the new month may still be on its way through one of them
+    }
 }
 
 void MiniCalendar::buildDays()
 {
-    // Later: a key pressed on a day of the month that goes may be what brings the next.
-    while (QLayoutItem* item = m_days->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
     m_dayButtons.clear();
     const QLocale dateLocale = activeLocale();
     for (int row = 0; row < m_currentMonth.rows(); ++row) {
@@ -195,6 +234,7 @@ void MiniCalendar::buildDays()
                 auto* empty = new QWidget(this);
                 empty->setFixedSize(kCell, kCell);
                 m_days->addWidget(empty, row, column, Qt::AlignCenter);
+                empty->show();
                 continue;
             }
             const QDate date = m_currentMonth.firstDay().addDays(day - 1);
@@ -204,12 +244,14 @@ void MiniCalendar::buildDays()
             button->setFixedSize(kCell, kCell);
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(dateLocale.toString(date, QLocale::LongFormat));
+            button->setEnabled(selectable(date));
             connect(button, &QPushButton::clicked, this, [this, date] {
                 if (m_onDateSelected)
                     m_onDateSelected(date.startOfDay());
             });
             button->installEventFilter(this);
             m_days->addWidget(button, row, column, Qt::AlignCenter);
+            button->show(); // now, not a turn later: it may take the keys at once
             m_dayButtons << button;
         }
     }
@@ -219,19 +261,25 @@ void MiniCalendar::buildDays()
 void MiniCalendar::styleDays()
 {
     const QDate today = m_clock.now().date();
+    QPushButton* keysGoTo = nullptr; // the selected day, else the first that can be picked
     for (int i = 0; i < m_dayButtons.size(); ++i) {
         const QDate date = m_currentMonth.firstDay().addDays(i);
         QPushButton* button = m_dayButtons[i];
-        // Screen readers tell the selected day by its state and today by its description.
-        setAccessibleSelected(*button, date == m_selectedDate.date());
+        const MonthGrid::DayKind kindOfDay = MonthGrid::kindOf(date, m_selectedFirst, m_selectedLast, today);
+        if (button->isEnabled() && (!keysGoTo || (date == m_selectedFirst && kindOfDay == MonthGrid::DayKind::Selected)))
+            keysGoTo = button;
+        // Screen readers tell the selected days by their state and today by its description.
+        setAccessibleSelected(*button, kindOfDay == MonthGrid::DayKind::Selected || kindOfDay == MonthGrid::DayKind::Within);
         button->setAccessibleDescription(date == today ? t(kToday) : QString());
-        const char* kind = kindName(MonthGrid::kindOf(date, m_selectedDate.date(), today));
+        const char* kind = kindName(kindOfDay);
         if (button->property("kind").toByteArray() == kind)
             continue;
         button->setProperty("kind", QByteArray(kind));
         button->style()->unpolish(button);
         button->style()->polish(button);
     }
+    if (focusProxy() != keysGoTo)
+        setFocusProxy(keysGoTo);
 }
 
 } // namespace orvane

@@ -19,7 +19,8 @@ class Clock;
 // A compact month picker. It shows the month of `selectedDate` first, pages by month with its two chevron
 // buttons or PageUp and PageDown, and reports a tapped day (local midnight) to `onDateSelected`; it never changes its own
 // selection: the owner decides and passes the new date back with `setSelectedDate`. On a focused day the arrow keys
-// move a day (Left, Right) or a week (Up, Down), into the month before or after at its edges.
+// move a day (Left, Right) or a week (Up, Down), into the month before or after at its edges. The keys go to the
+// selected day when the calendar is given the focus (its focus proxy), and a day is named in full for screen readers.
 //
 //     auto* calendar = new MiniCalendar(clock, shownDay, [this](const QDateTime& day) { loadDay(day); });
 class MiniCalendar final : public QFrame {
@@ -31,6 +32,11 @@ public:
 
     // Moves the selection mark; the month on display stays.
     void setSelectedDate(QDateTime selectedDate);
+    // Marks the days from `first` to `last` as chosen (a range): its ends as the selected day, the days between tinted.
+    void setSelectedDays(QDate first, QDate last);
+    // Only the days from `first` to `last` can be picked (an invalid date leaves that side open); the chevrons and
+    // keys stop at the months that hold them.
+    void limitTo(QDate first, QDate last);
 
     QDate currentMonth() const { return m_currentMonth.firstDay(); }
     QToolButton* previousButton() const { return m_previous; }
@@ -44,13 +50,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusDay(const QDate& date); // shows its month first
-    void showMonth(const MonthGrid& month);
+    void focusDay(QDate date); // within the limits; shows its month first
+    // Shows the month; a day of the month that goes keeps the keys on `keysTo` (a day of the new one) meanwhile.
+    void showMonth(const MonthGrid& month, QDate keysTo = {});
     void buildDays();
     void styleDays();
+    bool selectable(const QDate& date) const;
 
     const Clock& m_clock;
-    QDateTime m_selectedDate;
+    QDate m_selectedFirst;
+    QDate m_selectedLast;
+    QDate m_first; // the limits; invalid for none
+    QDate m_last;
     DateSelected m_onDateSelected;
     MonthGrid m_currentMonth;
     QToolButton* m_previous = nullptr;

@@ -57,10 +57,13 @@ MonthGrid MonthGrid::next() const
     return MonthGrid(m_first.addMonths(1));
 }
 
-MonthGrid::DayKind MonthGrid::kindOf(const QDate& day, const QDate& selected, const QDate& today)
+MonthGrid::DayKind MonthGrid::kindOf(const QDate& day, const QDate& selectedFirst, const QDate& selectedLast,
+                                     const QDate& today)
 {
-    if (day == selected)
+    if (day == selectedFirst || day == selectedLast)
         return DayKind::Selected;
+    if (day > selectedFirst && day < selectedLast)
+        return DayKind::Within;
     if (day == today)
         return DayKind::Today;
     return DayKind::Other;

@@ -25,9 +25,10 @@ public:
     static bool isLeapYear(int year);
     static int daysInMonth(int year, int month);
 
-    // How a day cell is drawn: the selection wins over today.
-    enum class DayKind { Selected, Today, Other };
-    static DayKind kindOf(const QDate& day, const QDate& selected, const QDate& today);
+    // How a day cell is drawn: the selection wins over today. A selection of several days (a range) draws its ends
+    // as selected and the days between as within it.
+    enum class DayKind { Selected, Within, Today, Other };
+    static DayKind kindOf(const QDate& day, const QDate& selectedFirst, const QDate& selectedLast, const QDate& today);
 
 private:
     QDate m_first;

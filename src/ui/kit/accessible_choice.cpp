@@ -18,7 +18,7 @@ public:
             return box()->currentText();
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return box()->currentText();
-        return QAccessibleWidget::text(kind);
+        return InViewAccessibleWidget::text(kind);
     }
 
     QStringList actionNames() const override

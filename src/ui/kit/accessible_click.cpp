@@ -55,7 +55,7 @@ public:
             if (text.isEmpty())
                 text = withoutMnemonics(button()->text());
         }
-        return text.isEmpty() ? QAccessibleWidget::text(kind) : text;
+        return text.isEmpty() ? InViewAccessibleWidget::text(kind) : text;
     }
 
     QStringList actionNames() const override

@@ -52,7 +52,7 @@ public:
         return found;
     }
 
-    QString imageDescription() const override { return widget()->toolTip(); }
+    QString imageDescription() const override { return text(QAccessible::Description); }
     QSize imageSize() const override { return label()->pixmap().size(); }
     QPoint imagePosition() const override
     {

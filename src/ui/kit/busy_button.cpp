@@ -1,6 +1,7 @@
 #include "ui/kit/busy_button.h"
 
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/working_button.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void BusyButton::setBusy(bool busy)
         setIcon(m_idleIcon);
     }
     m_busy = busy;
-    setEnabled(!busy);
+    setWorking(*this, busy);
     setText(busy ? m_busyLabel : m_label);
     m_spinner->setColor(palette().color(QPalette::HighlightedText));
     m_spinner->setVisible(busy);

@@ -7,8 +7,8 @@ namespace orvane {
 
 class BusySpinner;
 
-// A push button that shows a small spinner while busy, and is disabled then: in place of its label, or beside
-// the busy label when one is set; its icon gives way to the spinner.
+// A push button that shows a small spinner while busy, and takes no click then (setWorking: disabled, unless it has
+// the keys): in place of its label, or beside the busy label when one is set; its icon gives way to the spinner.
 //
 //     auto* save = new BusyButton(this);
 //     save->setLabel(t(text::kSave));

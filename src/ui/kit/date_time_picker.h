@@ -18,7 +18,7 @@ struct DateRange {
 };
 
 // Asks the user for a date, a range of dates or a time of day; nothing when they cancel. Pages take it by
-// reference (DateTimePicker::standard() in the app) so that tests pass a fake that answers at once.
+// reference (standardDateTimePicker() in the app) so that tests pass a fake that answers at once.
 //
 //     const std::optional<QDate> day = co_await m_picker.pickDate(this, m_day, QDate(2020, 1, 1), today);
 //     if (!self || !day) co_return;
@@ -29,8 +29,6 @@ public:
     virtual QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget* context, DateRange initial, QDate first,
                                                                 QDate last) = 0;
     virtual QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial) = 0;
-
-    static DateTimePicker& standard(); // in-window dialogs (Overlay) with a month calendar or a time field
 };
 
 } // namespace orvane

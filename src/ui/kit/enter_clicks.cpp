@@ -1,6 +1,7 @@
 #include "ui/kit/enter_clicks.h"
 
 #include "ui/kit/application_filter.h"
+#include "ui/kit/working_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +35,7 @@ protected:
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !button->hasFocus() || !button->isEnabled() || !clicksOnEnter(*button))
+        if (!button || !button->hasFocus() || !button->isEnabled() || isWorking(*button) || !clicksOnEnter(*button))
             return false;
         if (!key->isAutoRepeat())
             button->click();

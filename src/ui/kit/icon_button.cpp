@@ -1,5 +1,7 @@
 #include "ui/kit/icon_button.h"
 
+#include "ui/kit/row_control_name.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -44,8 +46,15 @@ void IconButton::setIconRole(ColorRole role)
 
 void IconButton::setToolTipText(const QString& tooltip)
 {
+    m_tooltip = tooltip;
     setToolTip(tooltip.toHtmlEscaped());
-    setAccessibleName(tooltip);
+    setAccessibleName(nameForRow(tooltip, m_rowItem));
+}
+
+void IconButton::setRowItem(const QString& item)
+{
+    m_rowItem = item;
+    setAccessibleName(nameForRow(m_tooltip, m_rowItem));
 }
 
 void IconButton::changeEvent(QEvent* event)

@@ -10,7 +10,8 @@
 namespace orvane {
 
 // A flat round-hover button showing one of the interface's icons. The icon follows the palette's text colour
-// (so a theme switch recolours it) unless a colour is set; the tooltip is also the accessible name.
+// (so a theme switch recolours it) unless a colour is set; the tooltip is also the accessible name, with the row it
+// acts on where it stands in each row of a list (setRowItem).
 //
 //     auto* filter = new IconButton(IconName::FilterList, 20, t(text::kFilter), this);
 //     connect(filter, &IconButton::clicked, this, &NotificationsPage::openFilterMenu);
@@ -27,6 +28,7 @@ public:
     void setIconRole(ColorRole role);       // the role's colour in the theme in force
     void setButtonSize(int side);           // a square of this side; the icon's size and 16 unless set
     void setToolTipText(const QString& tooltip); // fixed texts only; also the accessible name
+    void setRowItem(const QString& item);        // named "<tooltip> <item>" for screen readers (nameForRow)
     IconName iconName() const { return m_icon; }
 
 protected:
@@ -47,6 +49,8 @@ private:
 
     IconName m_icon;
     int m_size;
+    QString m_tooltip;
+    QString m_rowItem;
     QColor m_color;
     std::optional<ColorRole> m_role;
     std::optional<Rendered> m_rendered;

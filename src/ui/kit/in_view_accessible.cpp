@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QTextDocument>
 
 namespace orvane {
 
@@ -15,6 +16,16 @@ QAccessible::State InViewAccessibleWidget::state() const
     if (state.focused && QApplication::focusWidget() != widget())
         state.focused = false;
     return state;
+}
+
+QString InViewAccessibleWidget::text(QAccessible::Text kind) const
+{
+    const QString tip = widget()->toolTip();
+    if (kind != QAccessible::Description || !widget()->accessibleDescription().isEmpty() || !Qt::mightBeRichText(tip))
+        return QAccessibleWidget::text(kind);
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* object)

@@ -6,12 +6,15 @@ namespace orvane {
 
 // The accessible node of a widget that may sit in a scroll area: while it is scrolled wholly out of the area's view
 // (of every area it sits in), it is off screen, so that a screen reader does not tell of it as showing where it is
-// not seen; it is focused only while its widget itself has the keys. The kit's own nodes of controls derive from it.
+// not seen; it is focused only while its widget itself has the keys. Its description, where none is set, is its
+// tooltip's text as the tooltip shows it: plain text, not the markup that a rich tooltip is written in. The kit's own
+// nodes of controls derive from it.
 class InViewAccessibleWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
     QAccessible::State state() const override;
+    QString text(QAccessible::Text kind) const override;
 };
 
 // The node of a plain widget or frame (a named group of controls, a card), as Qt would make it but told off screen

@@ -256,8 +256,10 @@ Overlay* Overlay::open(QWidget* context, QWidget* content, Options options)
     overlay->followOwner(context);
     overlay->QWidget::show();
     overlay->raise();
-    blockBehindTopmost(*window);
+    // The keys go in before what lies behind is disabled: disabling the control that has them would first pass them
+    // on to another control of the window, which a screen reader would announce.
     overlay->focusFirst();
+    blockBehindTopmost(*window);
     return overlay;
 }
 
@@ -354,6 +356,13 @@ void Overlay::staysUsable(QWidget& widget)
 {
     widget.setProperty(kStaysUsable, true);
     usableWidgets().emplace_back(&widget);
+}
+
+void Overlay::handOverOpener(const QWidget& previous, QWidget& made)
+{
+    for (QObject* child : previous.window()->children())
+        if (auto* overlay = qobject_cast<Overlay*>(child); overlay && overlay->m_returnFocus == &previous)
+            overlay->m_returnFocus = &made;
 }
 
 void Overlay::followOwner(QWidget* context)

@@ -70,6 +70,9 @@ public:
     // them, the window's own buttons in the title bar the application draws. What holds it stays enabled while
     // the rest of what that holds is disabled. A dialog of the system disables it too.
     static void staysUsable(QWidget& widget);
+    // A control made anew in place of another (a list's row remade with new data) takes over as the opener of the
+    // overlays that one opened: they give the keys back to it as they close.
+    static void handOverOpener(const QWidget& previous, QWidget& made);
     // Moves the focus as Tab (or Shift+Tab) does in the window's topmost overlay: a widget shown above the
     // overlays (a transient message's button) hands Tab back to it. False when no overlay is open there.
     static bool tabInTopmost(QWidget& window, bool next);

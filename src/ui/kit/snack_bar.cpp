@@ -7,6 +7,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ void SnackBar::error(QWidget* context, const QString& prefix, const std::excepti
     if (!logLine.isEmpty())
         AppLogService::logSystem(logLine, {{u"error"_s, errorText(error)}});
     if (context)
-        show(context, {prefix + errorText(error), SnackMessage::Kind::Error});
+        show(context, {prefix + userErrorText(error), SnackMessage::Kind::Error});
 }
 
 void SnackBar::error(QWidget* context, const QString& prefix, const std::exception_ptr& error, const QString& logLine)

@@ -40,10 +40,10 @@ public:
     static SnackBar& of(QWidget* context); // the host of the context's window, made on first use
     static void show(QWidget* context, SnackMessage message) { of(context).enqueue(std::move(message)); }
     // A user action that did not go through, told from what its work threw: the localised prefix and the error's
-    // text on the error colour, and `logLine` (when given) logged with the error. Work refused because the local
-    // data was cleared while it waited (PastGenerationError) did not fail: that is told as tellDataCleared tells
-    // it, once, and nothing is logged (the refusal was logged where it was made). Without a context (its widget
-    // gone) only the log line is written.
+    // text as the user is told it (userErrorText) on the error colour, and `logLine` (when given) logged with the
+    // error's own text. Work refused because the local data was cleared while it waited (PastGenerationError) did
+    // not fail: that is told as tellDataCleared tells it, once, and nothing is logged (the refusal was logged where
+    // it was made). Without a context (its widget gone) only the log line is written.
     static void error(QWidget* context, const QString& prefix, const std::exception& error, const QString& logLine = {});
     // The same for an error kept from a catch block (to be told after an await).
     static void error(QWidget* context, const QString& prefix, const std::exception_ptr& error,

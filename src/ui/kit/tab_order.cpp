@@ -46,4 +46,15 @@ void chainTabStops(const QList<QWidget*>& parts)
     }
 }
 
+void takeTabPlace(QWidget& made, QWidget& replaced)
+{
+    // Qt orders stops only: the replaced widget stands in as one for the while, so that a part without controls
+    // still marks its place.
+    const Qt::FocusPolicy policy = replaced.focusPolicy();
+    if (policy == Qt::NoFocus)
+        replaced.setFocusPolicy(Qt::TabFocus);
+    chainTabStops({&replaced, &made});
+    replaced.setFocusPolicy(policy);
+}
+
 } // namespace orvane

@@ -15,4 +15,11 @@ namespace orvane {
 //     chainTabStops({m_topBar, m_timeline, m_panel});        // the top bar's device pills come with its data
 void chainTabStops(const QList<QWidget*>& parts);
 
+// Gives `made`, which takes the place of `replaced` on screen, that place in the Tab order too: made later, its
+// controls would otherwise come after every control made before them. Call it before `replaced` goes.
+//
+//     layout->replaceWidget(m_row, row);
+//     takeTabPlace(*row, *m_row);
+void takeTabPlace(QWidget& made, QWidget& replaced);
+
 } // namespace orvane

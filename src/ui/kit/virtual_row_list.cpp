@@ -1,11 +1,14 @@
 #include "ui/kit/virtual_row_list.h"
 
 #include "ui/kit/keyed_rows_model.h"
+#include "ui/kit/overlay.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -43,6 +46,45 @@ void collectFocusStops(QWidget& widget, QList<QWidget*>& stops)
         if (auto* part = qobject_cast<QWidget*>(child); part && !part->isWindow())
             collectFocusStops(*part, stops);
     }
+}
+
+// What a control is called: its accessible name, else a button's text.
+QString nameOf(const QWidget& control)
+{
+    if (!control.accessibleName().isEmpty())
+        return control.accessibleName();
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    return button ? button->text() : QString();
+}
+
+// The control of a remade row that stands for `control` of the row it replaces (`before` and `after` are the two
+// rows' stops): the one of the same kind, object name and name, else the one of the same kind at the same place
+// among those of its kind; none where the new row has no such control.
+QWidget* counterpart(const QWidget& control, const QList<QWidget*>& before, const QList<QWidget*>& after)
+{
+    const auto sameKind = [&control](const QWidget* w) { return w->metaObject() == control.metaObject(); };
+    const auto same = std::ranges::find_if(after, [&](const QWidget* w) {
+        return sameKind(w) && w->objectName() == control.objectName() && nameOf(*w) == nameOf(control);
+    });
+    if (same != after.end())
+        return *same;
+    qsizetype place = 0;
+    for (const QWidget* w : before) {
+        if (w == &control)
+            break;
+        place += sameKind(w) ? 1 : 0;
+    }
+    for (QWidget* w : after)
+        if (sameKind(w) && place-- == 0)
+            return w;
+    return nullptr;
+}
+
+// Whether the keys are in the widget or one of its parts.
+bool holdsFocus(const QWidget& widget)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &widget || widget.isAncestorOf(focus));
 }
 
 // Calls `reached` with a watched control that Tab or Shift+Tab gave the focus (a click or the program leave the
@@ -222,37 +264,25 @@ void VirtualRowList::setRows(QList<Row> rows)
 
 void VirtualRowList::refresh(const QString& key)
 {
-    if (!m_widgets.contains(key))
-        return;
-    if (focusedKey() == key)
-        noteRefocus(key);
-    retire(key);
+    if (m_widgets.contains(key))
+        retire(key);
 }
 
 void VirtualRowList::refreshAll()
 {
-    // Noted before any widget goes: hiding the focused one hands the focus to a neighbour.
-    if (const QString focused = focusedKey(); !focused.isEmpty())
-        noteRefocus(focused);
     for (const QString& key : m_widgets.keys())
         retire(key);
     place();
 }
 
-void VirtualRowList::noteRefocus(const QString& key)
-{
-    m_refocus = key;
-    m_refocusChild = QApplication::focusWidget()->objectName();
-}
-
 void VirtualRowList::retire(const QString& key)
 {
-    if (!m_carry) {
-        drop(key); // made anew by the next placing, which follows the change of the data
-        return;
-    }
+    // The widget stays until the new one is made, which takes over what it holds: the focus, the dialogs opened
+    // from it, what the carry hook passes on. Hidden at once it would hand the focus to a neighbour first.
+    m_stale.remove(key);
     QWidget* previous = m_widgets.take(key);
-    previous->hide();
+    if (!holdsFocus(*previous))
+        previous->hide();
     m_replaced.insert(key, previous);
 }
 
@@ -375,8 +405,9 @@ void VirtualRowList::place()
     // The row holding the focus stays made (out of sight) so that the focus does not jump.
     if (const QString focused = focusedKey(); m_indexOf.contains(focused))
         keep.insert(focused);
-    if (m_indexOf.contains(m_refocus))
-        keep.insert(m_refocus);
+    for (auto it = m_replaced.cbegin(); it != m_replaced.cend(); ++it)
+        if (it.value() && holdsFocus(*it.value()) && m_indexOf.contains(it.key()))
+            keep.insert(it.key());
     for (const QString& key : m_widgets.keys())
         if (!keep.contains(key))
             release(key);
@@ -400,8 +431,6 @@ void VirtualRowList::place()
     }
     orderChildren(shown);
     orderFocusChain(shown);
-    m_refocus.clear();
-    m_refocusChild.clear();
     for (const QPointer<QWidget>& previous : std::as_const(m_replaced))
         if (previous)
             previous->deleteLater();
@@ -464,6 +493,48 @@ bool VirtualRowList::focusNextPrevChild(bool next)
         return true;
     }
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void VirtualRowList::keyPressEvent(QKeyEvent* event)
+{
+    const bool home = event->key() == Qt::Key_Home;
+    const bool plain = !(event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
+    if ((!home && event->key() != Qt::Key_End) || !plain || m_rows.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    focusEnd(home);
+    event->accept();
+}
+
+void VirtualRowList::focusEnd(bool first)
+{
+    const int index = first ? 0 : int(m_rows.size()) - 1;
+    // A row is made once it is in view; rows measured as they are made may move it, so it is scrolled to until it
+    // stays.
+    QWidget* row = nullptr;
+    for (int pass = 0; pass < 3 && !(row && inView(*row)); ++pass) {
+        if (m_page && m_page->widget()) {
+            const int half = heightOf(index) / 2;
+            const QPoint middle = mapTo(m_page->widget(), QPoint(0, m_tops[index] + half));
+            m_page->ensureVisible(middle.x(), middle.y(), 0, half + 1);
+        } else if (!m_grows) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(first ? bar->minimum() : bar->maximum());
+        }
+        place();
+        row = widgetAt(index);
+    }
+    if (!row)
+        return;
+    QList<QWidget*> stops;
+    collectFocusStops(*row, stops);
+    for (QWidget* stop : std::as_const(stops)) {
+        if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport())) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool VirtualRowList::inView(const QWidget& row) const
@@ -533,22 +604,43 @@ QWidget* VirtualRowList::make(int index)
         widget->setParent(viewport());
     if (m_rows.at(index).height == 0)
         widget->installEventFilter(this);
+    widget->show();
     if (QPointer<QWidget> previous = m_replaced.take(key)) {
-        m_carry(previous, widget);
+        if (m_carry)
+            m_carry(previous, widget);
+        handOver(*previous, *widget);
+        previous->hide();
         previous->deleteLater();
     }
-    widget->show();
-    if (key == m_refocus) {
-        QWidget* control = m_refocusChild.isEmpty() ? nullptr : widget->findChild<QWidget*>(m_refocusChild);
-        (control ? control : widget)->setFocus(Qt::OtherFocusReason);
-    }
     return widget;
+}
+
+void VirtualRowList::handOver(QWidget& previous, QWidget& made)
+{
+    QList<QWidget*> before;
+    QList<QWidget*> after;
+    collectFocusStops(previous, before);
+    collectFocusStops(made, after);
+    for (QWidget* control : std::as_const(before))
+        if (QWidget* successor = counterpart(*control, before, after))
+            Overlay::handOverOpener(*control, *successor);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != &previous && !previous.isAncestorOf(focus)))
+        return;
+    QWidget* held = nullptr; // the innermost control holding the keys (a row's stops come before their parts)
+    for (QWidget* control : std::as_const(before))
+        if (control == focus || control->isAncestorOf(focus))
+            held = control;
+    QWidget* successor = held ? counterpart(*held, before, after) : nullptr;
+    if (!successor)
+        successor = focus == &previous || after.isEmpty() ? &made : after.first(); // the row itself had the keys
+    successor->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* VirtualRowList::reuse(int index)
 {
     const QString& key = m_rows.at(index).key;
-    if (m_replaced.contains(key) || key == m_refocus)
+    if (m_replaced.contains(key))
         return nullptr; // made anew, taking over from its previous widget
     for (qsizetype i = m_spares.size() - 1; i >= 0; --i) {
         QWidget* widget = m_spares.at(i);

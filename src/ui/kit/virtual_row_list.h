@@ -19,7 +19,8 @@ class KeyedRowsModelBase;
 // focus), for rows too rich for a delegate: buttons, fields, check boxes, swipe gestures, drags.
 //
 // The rows come either from a keyed model, which the list follows (inserted, removed and moved rows keep the
-// widgets of the others; a changed row is updated in place by the update hook, or made anew), or from the owner,
+// widgets of the others; a changed row is updated in place by the update hook, or made anew, its new controls taking
+// over the focus and the dialogs opened from the old ones), or from the owner,
 // who lists them by key and height with setRows(). Either way the widgets of the keys still listed stay, so the
 // scroll position, the focus and whatever a row widget holds survive a reload. With a reuse hook, the widget of a
 // row that left the view or the list shows a row that came into it, where the hook accepts it, instead of one
@@ -30,7 +31,8 @@ class KeyedRowsModelBase;
 // and below the view, so their heights are known before they are scrolled to.
 //
 // The keys follow what shows: a control of a row that Tab or Shift+Tab reaches is scrolled into view, and Tab from a
-// row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last.
+// row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last. Home and End
+// (left to the list by the control holding the focus) go to the first and the last row: shown, with the focus on it.
 //
 //     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
 //     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
@@ -67,7 +69,8 @@ public:
 
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
-    // Drops a row's widget after its data changed; the next placing makes it anew (with the focus, when it held it).
+    // Drops a row's widget after its data changed; the next placing makes it anew, and the new one's controls take
+    // over from the old one's: the focus, and the dialogs opened from them give the keys back to them.
     void refresh(const QString& key);
     void refreshAll();
 
@@ -86,6 +89,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followModel();
@@ -100,13 +104,14 @@ private:
     bool inView(const QWidget& row) const; // some of the row shows in the list's view (or the page's)
     QWidget* stopInView(bool first) const; // the first (or last) control that Tab reaches in the rows in view
     void bringIntoView(QWidget& control); // scrolls the row holding the control into view
+    void focusEnd(bool first); // scrolls the first (or last) row into view and gives its first control the focus
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);
     int heightOf(int index) const;
     std::pair<int, int> shownSpan() const; // the part of the content to make widgets for
-    void noteRefocus(const QString& key);
     void retire(const QString& key); // takes a changed row's widget away, to be made anew
+    void handOver(QWidget& previous, QWidget& made); // the focus and the dialogs' openers go to the new row's controls
     void drop(const QString& key);
     void release(const QString& key); // drops the row's widget, or keeps it as a spare when it can be reused
     void dropSparesLater();
@@ -135,8 +140,6 @@ private:
     QHash<QString, QPointer<QWidget>> m_replaced; // widgets of changed rows, until their new ones took over
     QList<QWidget*> m_spares;                  // widgets of rows that went, until a placing reuses them
     QSet<QString> m_stale;                     // changed rows kept while text is typed into them
-    QString m_refocus;                         // a row whose widget held the focus when it was dropped
-    QString m_refocusChild;                    // the object name of the control in it that held the focus
     bool m_placeQueued = false;
     bool m_dropQueued = false;
     int m_placing = 0;

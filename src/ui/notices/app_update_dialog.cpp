@@ -12,6 +12,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
+#include "ui/text/user_error_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ QString failureText(const std::exception& e)
 {
     if (const auto* insecure = dynamic_cast<const InsecureUpdateUrl*>(&e))
         return httpsRequired(insecure->url());
-    return QString::fromUtf8(e.what());
+    return userErrorText(e);
 }
 
 void logFailure(const std::exception& e)

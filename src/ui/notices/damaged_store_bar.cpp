@@ -5,6 +5,7 @@
 #include "store/database_worker.h"
 #include "ui/notices/store_file_texts.h"
 #include "ui/text/bi.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ QCoro::Task<> DamagedStoreBar::startNewFile()
         if (const auto* failure = dynamic_cast<const NewFileFailed*>(&e))
             outcome = [failure = *failure, storePath] { return store_file_texts::newFileFailed(failure, storePath); };
         else
-            outcome = [error] { return failedText(error); };
+            outcome = [told = userErrorText(e)] { return failedText(told); };
     }
     if (!self)
         co_return;

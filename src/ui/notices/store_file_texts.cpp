@@ -4,6 +4,7 @@
 #include "analysis/transfer/store_recovery.h"
 #include "ui/text/bi.h"
 #include "ui/text/free_space_text.h"
+#include "ui/text/user_error_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,7 +142,7 @@ QString leftNewFileNotice(const LeftNewFile& left, const QString& storePath, con
 
 QString newFileFailed(const NewFileFailed& failure, const QString& storePath)
 {
-    const QString why = QString::fromUtf8(failure.what());
+    const QString why = userErrorText(failure);
     const StoreRecovery& left = failure.left();
     if (!failure.damagedInPlace()) {
         const QString failed = isZh() ? u"无法新建文件，损坏的文件也无法放回原处：%1"_s.arg(why)

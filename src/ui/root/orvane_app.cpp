@@ -1,6 +1,7 @@
 #include "ui/root/orvane_app.h"
 
 #include "cloud/analytics/analytics_service.h"
+#include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
 #include "core/failure_log.h"
@@ -18,8 +19,10 @@
 #include "ui/kit/focus_follows_scrolling.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/scroll_area_stops.h"
+#include "ui/kit/keys_open_menus.h"
 #include "ui/kit/wheel_needs_focus.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/pushed_page.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
@@ -87,6 +90,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     installFocusFollowsScrolling();
     installFocusRing();
     installScrollAreaStops();
+    installKeysOpenMenusOnTheirFirstEntry();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);
@@ -132,17 +136,29 @@ void OrvaneApp::onFirstFrame()
 
     spawn(checkOnboarding(), u"onboarding_check"_s);
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
-    connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
-    // A refresh refused as the app starts ends the session before the window listens: it is told all the same,
-    // unless somebody has signed in since.
+    connect(&m_context, &AppContext::sessionExpired, this, &OrvaneApp::showSessionExpired);
     BackendClient* client = m_context.backendClient();
-    const bool signedIn = client && !client->currentUserId().isEmpty();
-    if (m_context.sessionExpiredSeen() && !signedIn)
-        m_sessionExpired->show();
+    // A session that is back, however it came (the bar's action, Settings, the first-run guide), ends the message.
+    if (client)
+        connect(&client->auth(), &BackendAuth::sessionChanged, m_sessionExpired, [this, client] {
+            if (!client->currentUserId().isEmpty())
+                m_sessionExpired->hide();
+        });
+    // A refresh refused as the app starts ends the session before the window listens: it is told all the same.
+    if (m_context.sessionExpiredSeen())
+        showSessionExpired();
     // The notices and configuration step runs once the backend client is ready: now when it already is.
     connect(&m_context, &AppContext::backendReady, m_remote, &RemoteFeatures::startOnce);
     if (client && client->auth().currentEvent())
         m_remote->startOnce();
+}
+
+void OrvaneApp::showSessionExpired()
+{
+    // Told late, once somebody has signed in again, the expiry is past.
+    BackendClient* client = m_context.backendClient();
+    if (!client || client->currentUserId().isEmpty())
+        m_sessionExpired->show();
 }
 
 void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
@@ -225,7 +241,7 @@ void OrvaneApp::pushPage(QWidget* page)
     QPointer<QWidget> beneath = m_stack->currentWidget();
     Overlay::closeWith(*page);
     m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    showPushedPage(*page, beneath, [this, page] { m_stack->setCurrentWidget(page); });
     connect(page, &QObject::destroyed, this, [this, page, beneath] {
         // The page shown last of those still open returns, else what showed before the pages.
         m_pushed.removeIf([page](const QPointer<QWidget>& open) { return !open || open == page; });

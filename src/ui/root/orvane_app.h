@@ -77,6 +77,7 @@ private:
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();
+    void showSessionExpired(); // while nobody is signed in
     void onApplicationStateChanged(Qt::ApplicationState state);
 
     AppContext& m_context;

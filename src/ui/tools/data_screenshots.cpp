@@ -10,6 +10,7 @@
 #include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
 #include "store/store_options.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
@@ -130,7 +131,7 @@ bool renderDataPages(const QString& folder, const QString& tag)
             if (button->text() == u"CSV"_s || button->text() == t(text::data::kReplace))
                 button->click();
         }
-        auto picking = DateTimePicker::standard().pickDateRange(
+        auto picking = standardDateTimePicker().pickDateRange(
             section, {QDate::currentDate().addDays(-30), QDate::currentDate()}, QDate(2020, 1, 1), QDate::currentDate());
         settle();
         ok &= save(host.window, u"%1/data-section-range-picker-%2.png"_s.arg(folder, sized));
@@ -145,7 +146,7 @@ bool renderDataPages(const QString& folder, const QString& tag)
 
         Host pageHost(size.width, size.height);
         pageHost.layout->setContentsMargins(0, 0, 0, 0);
-        auto* page = new DataDetailsPage(store, clock, DateTimePicker::standard());
+        auto* page = new DataDetailsPage(store, clock, standardDateTimePicker());
         pageHost.layout->addWidget(page);
         pageHost.window.show();
         shots::settleJobs(store); // the day's records, loaded on the worker

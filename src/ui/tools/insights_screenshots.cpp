@@ -7,7 +7,7 @@
 #include "store/commands/task_commands.h"
 #include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
-#include "ui/kit/date_time_picker.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/text/language.h"
@@ -140,7 +140,7 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
         const struct { const char* name; int width; int height; } sizes[] = {
             {"wide", 1280, 800}, {"smallest", 943, 660}, {"medium", 700, 800}, {"narrow", 420, 800}};
         for (const auto& size : sizes) {
-            InsightsPage page({worker, clock, bus, DateTimePicker::standard()});
+            InsightsPage page({worker, clock, bus, standardDateTimePicker()});
             page.resize(size.width, size.height);
             page.show();
             settle(page);

@@ -24,12 +24,12 @@
 #include "ui/components/interactive_sunburst.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/components/task_duration_ticker.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/components/timeline_content.h"
 #include "ui/context/app_context.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/chip.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
@@ -733,13 +733,13 @@ int main(int argc, char* argv[])
                 ok &= save(galleryFrame, u"%1/kit-snack-error-%2-%3.png"_s.arg(folder, theme, lang));
                 SnackBar::of(&galleryFrame).dismiss();
                 {
-                    auto picking = DateTimePicker::standard().pickDate(&galleryFrame, QDate(2026, 3, 10), {}, {});
+                    auto picking = standardDateTimePicker().pickDate(&galleryFrame, QDate(2026, 3, 10), {}, {});
                     ok &= save(galleryFrame, u"%1/kit-date-picker-%2-%3.png"_s.arg(folder, theme, lang));
                     finishOverlays(galleryFrame);
                     settle();
                 }
                 {
-                    auto picking = DateTimePicker::standard().pickTime(&galleryFrame, QTime(9, 30));
+                    auto picking = standardDateTimePicker().pickTime(&galleryFrame, QTime(9, 30));
                     ok &= save(galleryFrame, u"%1/kit-time-picker-%2-%3.png"_s.arg(folder, theme, lang));
                     finishOverlays(galleryFrame);
                     settle();

@@ -96,6 +96,35 @@ TEST_F(DataImportTest, AcceptedShapesAndNotes)
               u"integer60"_s) << "a whole number written as a real is stored as an integer";
 }
 
+// A list of plain values holds no rows of its table: a file of such lists only is refused like one whose tables are
+// no lists, and beside a list of records such a table is left alone, also by a replace.
+TEST_F(DataImportTest, ListsOfPlainValuesAreNoRows)
+{
+    fillEveryTable();
+    const QStringList before = dumpAll(store());
+    const QString plain = writeFile(u"plain.json"_s, R"({"version": "1.0", "tables": {"tasks": [1, 2, 3],
+        "goals": ["a", "b"]}})");
+    for (const ImportMode mode : {ImportMode::Merge, ImportMode::Replace}) {
+        const ImportResult result = import(plain, mode);
+        EXPECT_FALSE(result.success) << int(mode);
+        EXPECT_EQ(result.messages, (QStringList{u"Invalid data: no table of the file is a list of records"_s,
+                                                u"Invalid data for table: tasks"_s, u"Invalid data for table: goals"_s}))
+            << int(mode);
+        EXPECT_EQ(dumpAll(store()), before) << int(mode);
+    }
+
+    const QString beside = writeFile(u"beside.json"_s, R"({"version": "1.0", "tables": {"tasks": [1, 2, 3],
+        "goals": [{"id": "g2", "title": "Run", "metric_key": "sport", "target_minutes": 20, "created_at": 1}]}})");
+    const QStringList tasksBefore = dump(store(), u"tasks"_s);
+    const ImportResult result = import(beside, ImportMode::Replace);
+    ASSERT_TRUE(result.success) << result.messages.join(u"; "_s).toStdString();
+    EXPECT_EQ(result.messages, QStringList{u"Invalid data for table: tasks"_s});
+    EXPECT_EQ(result.totalCount(), 1);
+    EXPECT_EQ(dump(store(), u"tasks"_s), tasksBefore);
+    EXPECT_EQ(count(u"goals"_s), 1);
+    EXPECT_EQ(count(u"goals"_s, u"id = 'g2'"_s), 1);
+}
+
 TEST_F(DataImportTest, NonsenseValuesRefuseTheFileWithCountsAndReasonsPerTable)
 {
     fillEveryTable();

@@ -1,17 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <utility>
 
 namespace orvane::test {
+
+// A moment as an HTTP date ("Wed, 21 Oct 2015 07:28:00 GMT"), as a "Retry-After" may name it.
+inline QByteArray httpDate(qint64 msSinceEpoch)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(msSinceEpoch, QTimeZone::utc());
+    return QLocale::c().toString(at, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
+}
 
 // What a registered function or remote procedure answers: any status, and a JSON body (undefined: no body).
 // A handler that only wants part of its work to succeed says so in its body; a refusal is a 4xx status.

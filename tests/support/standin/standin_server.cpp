@@ -21,6 +21,7 @@
 #include <QWebSocket>
 
 #include <stdexcept>
+#include <utility>
 
 namespace orvane::test {
 
@@ -268,6 +269,20 @@ void StandinServer::dropRealtimeSockets()
     m_realtime->dropAll();
 }
 
+void StandinServer::holdAnswers(const QString& pathPrefix)
+{
+    m_heldPrefix = pathPrefix;
+}
+
+void StandinServer::releaseHeldAnswers()
+{
+    m_heldPrefix.clear();
+    for (const HeldAnswer& held : std::exchange(m_heldAnswers, {})) {
+        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState)
+            write(*held.responder, held.reply);
+    }
+}
+
 void StandinServer::goDown()
 {
     m_down = true;
@@ -354,6 +369,11 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         return true;
     StandinRequest incoming = toStandinRequest(request);
     m_requests.append(incoming);
+    if (!m_heldPrefix.isEmpty() && incoming.path.startsWith(m_heldPrefix)) {
+        m_heldAnswers.append({std::make_shared<QHttpServerResponder>(makeResponder(request, socket)), socket,
+                              respond(incoming)});
+        return true;
+    }
     const int delay = m_failures->delayFor(incoming.path);
     for (auto it = m_truncations.begin(); it != m_truncations.end(); ++it) {
         if (!incoming.path.startsWith(it.key()))

@@ -11,13 +11,17 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+
+class QHttpServerResponder;
 
 namespace orvane::test {
 
@@ -89,6 +93,11 @@ public:
     // The same with a whole answer of its own (a captive portal's page: 200, text/html; a "Retry-After").
     void answerNext(const QString& pathPrefix, const StandinReply& reply, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
+    // Requests under the prefix are answered at once and their answers held back, as a relay would hold them, until
+    // releaseHeldAnswers(), which sends those whose connection is still open and holds nothing more.
+    void holdAnswers(const QString& pathPrefix);
+    void releaseHeldAnswers();
+    int heldAnswerCount() const { return int(m_heldAnswers.size()); }
     void clearFailures(); // planned failures and delays
     // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
     void truncateNext(const QString& pathPrefix, int bytes);
@@ -135,6 +144,13 @@ private:
     std::unique_ptr<BatchSyncFunction> m_batchSync;
     QList<StandinRequest> m_requests;
     QHash<QString, int> m_truncations;
+    struct HeldAnswer {
+        std::shared_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket;
+        StandinReply reply;
+    };
+    QString m_heldPrefix;
+    QList<HeldAnswer> m_heldAnswers;
     quint16 m_port = 0;
     bool m_down = false;
     bool m_hanging = false;

@@ -72,13 +72,19 @@ TEST(MonthGridPaging, RollsOverTheYearBothWays)
     EXPECT_EQ(MonthGrid(QDate(2024, 3, 31)).previous().days(), 29);
 }
 
+// A range's ends are selected and the days between within it; the selection wins over today.
 TEST(MonthGridDayKind, SelectionWinsOverToday)
 {
     const QDate today(2026, 3, 2);
-    EXPECT_EQ(MonthGrid::kindOf(today, today, today), MonthGrid::DayKind::Selected);
-    EXPECT_EQ(MonthGrid::kindOf(today, QDate(2026, 3, 5), today), MonthGrid::DayKind::Today);
-    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 5), QDate(2026, 3, 5), today), MonthGrid::DayKind::Selected);
-    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 6), QDate(2026, 3, 5), today), MonthGrid::DayKind::Other);
+    const QDate fifth(2026, 3, 5);
+    using Kind = MonthGrid::DayKind;
+    EXPECT_EQ(MonthGrid::kindOf(today, today, today, today), Kind::Selected);
+    EXPECT_EQ(MonthGrid::kindOf(today, fifth, fifth, today), Kind::Today);
+    EXPECT_EQ(MonthGrid::kindOf(fifth, fifth, fifth, today), Kind::Selected);
+    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 6), fifth, fifth, today), Kind::Other);
+    EXPECT_EQ(MonthGrid::kindOf(today, QDate(2026, 3, 1), fifth, today), Kind::Within);
+    EXPECT_EQ(MonthGrid::kindOf(fifth, QDate(2026, 3, 1), fifth, today), Kind::Selected);
+    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 6), QDate(2026, 3, 1), fifth, today), Kind::Other);
 }
 
 TEST(MiniCalendarWidget, PagesByMonthReportsTappedDaysAndKeepsTheMonthWhenTheSelectionMoves)
@@ -130,9 +136,11 @@ TEST(MiniCalendarWidget, PageUpAndPageDownPageByMonthKeepingTheFocusedDay)
         QCoreApplication::processEvents(); // a new month's days show, the focused one takes the focus
     };
     test::focusInActiveWindow(*calendar.dayButton(31));
+    test::FocusRecorder paging;
     press(Qt::Key_PageDown);
     EXPECT_EQ(calendar.currentMonth(), QDate(2026, 2, 1));
     EXPECT_EQ(QApplication::focusWidget(), calendar.dayButton(28));
+    EXPECT_EQ(paging.taken, QList<QWidget*>{calendar.dayButton(28)}) << "the keys pass through the month that goes";
     press(Qt::Key_PageUp);
     press(Qt::Key_PageUp);
     EXPECT_EQ(calendar.currentMonth(), QDate(2025, 12, 1));

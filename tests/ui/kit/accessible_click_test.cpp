@@ -1,6 +1,7 @@
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
@@ -9,6 +10,8 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -120,6 +123,55 @@ TEST_F(AccessibleClickTest, DropDownChoosesAnItemThroughItsActionAsAPickDoes)
     node->actionInterface()->doAction(u"English"_s);
     EXPECT_EQ(box->currentIndex(), 1);
     EXPECT_EQ(picks.size(), 1);
+}
+
+// A control's description is what its tooltip shows, in words: a tooltip written as rich text (a whole title that
+// wraps, an escaped one) gives a screen reader its text, not its markup; a description set on purpose stays.
+TEST_F(AccessibleClickTest, ADescriptionIsTheTooltipsTextWithoutItsMarkup)
+{
+    const QString title = u"Plan <b>Q3</b> & more"_s;
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        QString description;
+    };
+    const Case cases[] = {
+        {"a title with its whole text as the tooltip",
+         [&](QWidget* p) {
+             auto* label = new ElidedLabel(title, p);
+             label->setWholeTextTooltip(true);
+             return label;
+         },
+         title},
+        {"a button with an escaped tooltip",
+         [&](QWidget* p) {
+             auto* button = new QPushButton(u"Go"_s, p);
+             button->setToolTip(title.toHtmlEscaped());
+             return button;
+         },
+         title},
+        {"a plain widget with a paragraph", [](QWidget* p) {
+             auto* frame = new QWidget(p);
+             frame->setToolTip(u"<p>Line</p>"_s);
+             return frame;
+         }, u"Line"_s},
+        {"a plain tooltip", [](QWidget* p) { return new IconButton(IconName::Add, 20, u"Add"_s, p); }, u"Add"_s},
+        {"a description set on purpose",
+         [](QWidget* p) {
+             auto* label = new QLabel(u"x"_s, p);
+             label->setToolTip(u"<p>tip</p>"_s);
+             label->setAccessibleDescription(u"<kept>"_s);
+             return label;
+         },
+         u"<kept>"_s},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        QWidget* control = c.make(&host);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->text(QAccessible::Description), c.description) << c.name;
+    }
 }
 
 } // namespace

@@ -1,8 +1,5 @@
-#include "cloud/backend_task_runner.h"
-#include "ui/language_guard.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/busy_spinner.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
@@ -16,9 +13,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <QCalendarWidget>
 #include <QToolButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,8 +21,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -205,91 +198,6 @@ TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)
     EXPECT_EQ(scope.segment(1)->accessibleName(), u"Week"_s);
 }
 
-class StandardPicker : public ::testing::Test {
-protected:
-    StandardPicker()
-    {
-        window.resize(800, 600);
-        window.show();
-    }
-    // Runs `act` on the picker's content once it is open.
-    void whenOpen(std::function<void(QWidget* overlay)> act)
-    {
-        QTimer::singleShot(0, &window, [this, act] { act(window.findChild<QWidget*>(u"overlay"_s)); });
-    }
-    static void click(QWidget* overlay, const char* name)
-    {
-        QTest::mouseClick(overlay->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
-    }
-    QWidget window;
-};
-
-TEST_F(StandardPicker, DateIsTheChosenDayOrNothingWhenCancelled)
-{
-    whenOpen([](QWidget* overlay) {
-        overlay->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 3, 9));
-        click(overlay, "pickerOk");
-    });
-    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 3, 1), {}, {})),
-              QDate(2026, 3, 9));
-
-    whenOpen([](QWidget* overlay) { click(overlay, "pickerCancel"); });
-    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 3, 1), {}, {})), std::nullopt);
-}
-
-TEST_F(StandardPicker, RangeTakesTwoClicksAndRestartsOnAnEarlierDay)
-{
-    whenOpen([](QWidget* overlay) {
-        auto* calendar = overlay->findChild<QCalendarWidget*>();
-        emit calendar->clicked(QDate(2026, 3, 10));
-        emit calendar->clicked(QDate(2026, 3, 4)); // before the start: a new start
-        emit calendar->clicked(QDate(2026, 3, 12));
-        EXPECT_EQ(overlay->findChild<QPushButton*>(u"pickerOk"_s)->text(), u"Confirm"_s);
-        click(overlay, "pickerOk");
-    });
-    const auto range = test::runTask(
-        DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 3, 1), QDate(2026, 3, 2)}, {}, {}));
-    EXPECT_EQ(range, (DateRange{QDate(2026, 3, 4), QDate(2026, 3, 12)}));
-}
-
-// The date pickers name months and week days in the interface's language.
-TEST_F(StandardPicker, CalendarsNameMonthsAndDaysInTheInterfacesLanguage)
-{
-    struct Case {
-        Language language;
-        const char16_t* month;
-        const char16_t* sunday;
-        const char16_t* previousMonth;
-    };
-    for (const Case& c : {Case{Language::Chinese, u"十二月", u"周日", u"上个月"},
-                          Case{Language::English, u"December", u"Sun", u"Previous month"}}) {
-        test::LanguageGuard language(c.language);
-        for (const bool range : {false, true}) {
-            QString month;
-            QString sunday;
-            QStringList arrows; // what a screen reader calls the month arrows
-            whenOpen([&](QWidget* overlay) {
-                const auto* calendar = overlay->findChild<QCalendarWidget*>();
-                for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
-                    arrows << calendar->findChild<QToolButton*>(QString::fromLatin1(name))->accessibleName();
-                month = calendar->locale().standaloneMonthName(12);
-                auto* days = calendar->findChild<QAbstractItemView*>();
-                sunday = days->model()->index(0, 0).data().toString(); // the header row
-                click(overlay, "pickerCancel");
-            });
-            if (range)
-                test::runTask(DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 12, 1), QDate(2026, 12, 2)}, {}, {}));
-            else
-                test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 12, 1), {}, {}));
-            EXPECT_EQ(month, QString::fromUtf16(c.month)) << range;
-            EXPECT_EQ(sunday, QString::fromUtf16(c.sunday)) << range;
-            ASSERT_EQ(arrows.size(), 2);
-            EXPECT_EQ(arrows.first(), QString::fromUtf16(c.previousMonth)) << range;
-            EXPECT_FALSE(arrows.last().isEmpty()) << range;
-        }
-    }
-}
-
 TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
 {
     BusyButton button;
@@ -319,15 +227,6 @@ TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
     EXPECT_FALSE(button.icon().isNull()) << "the icon is back";
     EXPECT_TRUE(button.isEnabled());
     EXPECT_FALSE(spinner->isVisibleTo(&button));
-}
-
-TEST_F(StandardPicker, TimeIsTheEditedTime)
-{
-    whenOpen([](QWidget* overlay) {
-        overlay->findChild<QTimeEdit*>()->setTime(QTime(18, 45));
-        click(overlay, "pickerOk");
-    });
-    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickTime(&window, QTime(9, 0))), QTime(18, 45));
 }
 
 } // namespace

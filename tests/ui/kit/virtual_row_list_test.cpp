@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -337,6 +338,47 @@ TEST_F(ModelListTest, ReplacingTheRowsWhileOneHoldsTheFocusInsideAScrolledPage)
     model.setRows(QList<SizedRow>{{u"x"_s}});
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(*list), QStringList{u"xt"_s});
+}
+
+// End and Home go to the last and the first row, whether the list scrolls itself or grows inside a scrolled page:
+// the row is made, shown and focused, however far it was.
+TEST_F(ModelListTest, EndAndHomeFocusTheLastAndFirstRowWhereverTheListScrolls)
+{
+    model.setRows(many(200, 30));
+    for (const bool insidePage : {false, true}) {
+        SCOPED_TRACE(insidePage ? "inside a scrolled page" : "scrolling itself");
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(new QLabel(u"above"_s, content));
+        auto* list = new VirtualRowList(model, [this](int row, QWidget* parent) {
+            auto* button = new QPushButton(model.rowAt(row).id, parent); // leaves Home and End to the list
+            button->setFixedHeight(model.rowAt(row).height);
+            return button;
+        }, content);
+        if (insidePage)
+            list->growInside(&page);
+        column->addWidget(list, 1);
+        page.setWidget(content);
+        page.resize(200, 300);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QWidget* viewport = insidePage ? page.viewport() : list->viewport();
+        const auto focusedRow = [&]() -> QString {
+            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (!button)
+                return {};
+            const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            return viewport->rect().contains(place) ? button->text() : u"out of view"_s;
+        };
+        list->widgetAt(0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        EXPECT_EQ(focusedRow(), u"199"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        EXPECT_EQ(focusedRow(), u"0"_s);
+    }
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
@@ -256,6 +260,38 @@ TEST_F(NotificationsPageTest, FailedDeletePutsTheRowBackAndSaysWhy)
     EXPECT_EQ(message->kind, SnackMessage::Kind::Error);
     EXPECT_TRUE(message->text.startsWith(u"Could not delete the notification: "_s));
     EXPECT_TRUE(message->text.contains(u"disk is full"_s));
+}
+
+// Marking read while another program holds the store's file locked (sqlite3's BEGIN EXCLUSIVE) says why nothing
+// changed; the notifications stay unread.
+TEST_F(NotificationsPageTest, MarkingReadOnALockedFileSaysWhy)
+{
+    reopen(StoreOptions{.busyTimeoutMs = 20});
+    worker().wait([](SqliteService& store) { store.open(); });
+    const QString id = add(u"daily_summary"_s, false, 1);
+    NotificationsPage* page = open();
+    SQLite::Database otherProgram(worker().databasePath().toStdString(), SQLite::OPEN_READWRITE);
+    otherProgram.exec("BEGIN EXCLUSIVE");
+
+    const std::vector<std::pair<const char*, std::function<void()>>> marks{
+        {"one tapped", [&] { QTest::mouseClick(page->rowFor(id), Qt::LeftButton); }},
+        {"all", [&] { QTest::mouseClick(page->findChild<QToolButton*>(u"markAllRead"_s), Qt::LeftButton); }},
+    };
+    for (const auto& [name, mark] : marks) {
+        SCOPED_TRACE(name);
+        mark();
+        waitForStoreJobs();
+        QCoreApplication::processEvents();
+        const SnackMessage* message = SnackBar::of(page).current();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->kind, SnackMessage::Kind::Error);
+        EXPECT_TRUE(message->text.startsWith(u"Could not mark as read: "_s)) << message->text.toStdString();
+        EXPECT_TRUE(message->text.contains(u"database is locked"_s)) << message->text.toStdString();
+        SnackBar::of(page).dismiss();
+        EXPECT_FALSE(page->rowFor(id)->notification().isRead);
+    }
+    otherProgram.exec("COMMIT");
+    EXPECT_EQ(unread(), 1);
 }
 
 TEST_F(NotificationsPageTest, FailedLoadShowsAnErrorAndRetryLoadsAgain)

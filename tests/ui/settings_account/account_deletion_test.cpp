@@ -107,6 +107,27 @@ TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillRe
     EXPECT_EQ(deletions, 1);
 }
 
+// The session ends as the deletion asks for its token (the machine slept past the token's life and the backend
+// refuses its refresh): the client holds the call back, and the dialog says so in the user's words.
+TEST_F(AccountDeletionTest, ASessionEndingAsTheDeletionStartsIsToldAsNotLoggedIn)
+{
+    client->accountHold().settle(userId); // the local data's owner, as the start-up settles it at a sign-in
+    AccountDeletionDialog* dialog = openDeletionConfirmation();
+    ASSERT_NE(dialog, nullptr);
+    clock().setNow(clock().nowMs() + 2 * 3'600'000);
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    server->clearRequests();
+    dialog->confirmButton()->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->step() == AccountDeletionDialog::Confirmation; }, 30000));
+    EXPECT_EQ(dialog->errorText(), u"Deletion failed: Not logged in"_s);
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_TRUE(localTaskKept());
+    EXPECT_EQ(rowsOf(u"tasks"_s, userId).size(), 1);
+    for (const StandinRequest& request : server->requests())
+        EXPECT_FALSE(request.path.endsWith(u"/delete-account"_s));
+}
+
 // In the settings page of a narrow window (the account section's own page, then "Account & Privacy" over it):
 // after the deletion the sign-in page takes the place of every page opened, and going back from it shows the
 // settings page itself.

@@ -244,6 +244,24 @@ TEST_F(EditProfileTest, AProfileNotReadYetCannotBeEditedAndOnceReadTheEditKeepsT
     EXPECT_TRUE(stored().value(u"cloud_backup_enabled"_s).toBool());
 }
 
+// The session ends as the save asks for its token (the machine slept past the token's life and the backend refuses
+// its refresh): the client holds the write back, and the editor says so in the user's words.
+TEST_F(EditProfileTest, ASaveHeldAsTheSessionEndsIsToldAsNotLoggedIn)
+{
+    const QString userId = signIn();
+    client->accountHold().settle(userId); // the local data's owner, as the start-up settles it at a sign-in
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->nicknameField()->setText(u"annie"_s);
+    clock().setNow(clock().nowMs() + 2 * 3'600'000);
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    child(u"save"_s, editor)->click();
+
+    EXPECT_EQ(takeMessage(), u"Profile update failed: Not logged in"_s);
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_EQ(rowsOf(u"profiles"_s, userId).value(0).value(u"username"_s).toString(), u"ann"_s);
+}
+
 TEST_F(EditProfileTest, UploadWithoutASignedInUserSaysNotLoggedIn)
 {
     AccountState account(AccountContext::from(app->context()));

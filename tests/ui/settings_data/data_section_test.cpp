@@ -363,6 +363,10 @@ TEST_F(DataSectionOnItsDiskTest, TheImportSaysWhatItMetInTheUsersWords)
          file(u"wrong.json"_s, R"({"version": "1.0", "tables": {"usage_events": {"a": 1}, "tasks": "none"}})"),
          ImportMode::Merge, [] {}, [] {}, u"Import failed: Invalid data: no table of the file is a list of records"_s,
          0},
+        {"tables that are lists of plain values",
+         file(u"plain.json"_s, R"({"version": "1.0", "tables": {"tasks": [1, 2, 3], "goals": ["a", "b"]}})"),
+         ImportMode::Replace, [] {}, [] {}, u"Import failed: Invalid data: no table of the file is a list of records"_s,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

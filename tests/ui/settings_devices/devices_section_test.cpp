@@ -137,7 +137,7 @@ TEST_F(DevicesSectionTest, EveryRowMenuEntryIsAnAccessibleActionThatOpensItsQues
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(child(u"deviceMenu"_s, tile));
         ASSERT_NE(node, nullptr);
         ASSERT_NE(node->actionInterface(), nullptr) << id.toStdString();
-        EXPECT_EQ(node->text(QAccessible::Name), u"Device actions"_s);
+        EXPECT_EQ(node->text(QAccessible::Name), u"Device actions "_s + device->displayName());
 
         QStringList expected{QAccessibleActionInterface::showMenuAction()};
         for (const QString& entry : devices->menuEntries(*device))

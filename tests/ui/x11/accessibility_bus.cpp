@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kOnBus = "ORVANE_TEST_ON_ACCESSIBILITY_BUS";
 constexpr QStringView kAccessible = u"org.a11y.atspi.Accessible";
 constexpr QStringView kReaderConnection = u"orvane-test-reader";
+FocusEventRecorder* recording = nullptr;
 
 QString accessibilityBusAddress()
 {
@@ -166,6 +167,24 @@ std::optional<bool> BusReader::isShowing(QObject& target)
     if (words.isEmpty())
         return std::nullopt;
     return (words.first() & (kShowing | kVisible)) == (kShowing | kVisible);
+}
+
+FocusEventRecorder::FocusEventRecorder() : m_previous(QAccessible::installUpdateHandler(&FocusEventRecorder::record))
+{
+    recording = this;
+}
+
+FocusEventRecorder::~FocusEventRecorder()
+{
+    QAccessible::installUpdateHandler(m_previous);
+    recording = nullptr;
+}
+
+void FocusEventRecorder::record(QAccessibleEvent* event)
+{
+    if (recording && event->type() == QAccessible::Focus)
+        if (QAccessibleInterface* node = event->accessibleInterface())
+            recording->focused << node->text(QAccessible::Name);
 }
 
 } // namespace orvane::test

@@ -3,9 +3,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
 
@@ -50,6 +52,23 @@ private:
 
     QDBusConnection m_bus;
     QString m_program; // the program's name on the bus
+};
+
+// What a screen reader is told of as focused while it lives, one after another: the names of the nodes of the focus
+// events the program sends (which then go to it, not to the bus). Made once runsOnAccessibilityBus() has returned
+// true: only then does the program send them.
+class FocusEventRecorder final {
+public:
+    FocusEventRecorder();
+    ~FocusEventRecorder();
+    FocusEventRecorder(const FocusEventRecorder&) = delete;
+    FocusEventRecorder& operator=(const FocusEventRecorder&) = delete;
+
+    QStringList focused;
+
+private:
+    static void record(QAccessibleEvent* event);
+    void (*m_previous)(QAccessibleEvent*);
 };
 
 } // namespace orvane::test

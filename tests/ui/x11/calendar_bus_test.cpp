@@ -1,6 +1,7 @@
 #include "accessibility_bus.h"
 #include "support/store_test.h"
 #include "support/test_app_context.h"
+#include "ui/keyboard_probe.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/kit/overlay.h"
 #include "ui/language_guard.h"
@@ -12,7 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCalendarWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -110,8 +111,9 @@ TEST_F(CalendarOnTheBus, HomeCalendarIsFoundByScreenReadersAndKeepsTheKeyboard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !home->calendarPopup(); }, 5000));
 }
 
-// In Insights' "Select date" dialog the keys go to the calendar at once: Left takes the day before, PageUp the
-// month before.
+// Insights' "Select date" dialog is Home's calendar: the keys go at once to the selected day, named in full, with no
+// control of the window on the way; the arrows and PageUp move them, Return picks the day and the keys go back to
+// the date that opened the dialog.
 TEST_F(CalendarOnTheBus, InsightsSelectDateTakesTheKeyboard)
 {
     if (!runsOnAccessibilityBus())
@@ -124,17 +126,27 @@ TEST_F(CalendarOnTheBus, InsightsSelectDateTakesTheKeyboard)
                 navigator = shown;
         return navigator != nullptr;
     }, 30000));
-    QTest::mouseClick(navigator->labelButton(), Qt::LeftButton);
-    QCalendarWidget* calendar = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (calendar = shell.findChild<QCalendarWidget*>()) != nullptr; }, 5000));
-    EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 10));
+    QPointer<QToolButton> date = navigator->labelButton();
+    date->setFocus(Qt::TabFocusReason);
+    test::FocusRecorder opening;
+    press(Qt::Key_Space);
+    MiniCalendar* calendar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (calendar = shell.findChild<MiniCalendar*>()) != nullptr; }, 5000));
+    ASSERT_EQ(opening.taken.size(), 1) << "the keys pass through other controls as the dialog opens";
+    EXPECT_TRUE(calendar->isAncestorOf(opening.taken.first()));
+    EXPECT_EQ(focusedName(), u"Tuesday, March 10, 2026"_s);
+    EXPECT_NE(nodeFromTheApplication(QApplication::focusWidget()), nullptr);
     press(Qt::Key_Left);
-    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 9));
+    EXPECT_EQ(focusedName(), u"Monday, March 9, 2026"_s);
     press(Qt::Key_PageUp);
-    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 2, 9));
-    press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.findChild<QCalendarWidget*>(); }, 5000));
+    EXPECT_EQ(calendar->currentMonth(), QDate(2026, 2, 1));
+    EXPECT_EQ(focusedName(), u"Monday, February 9, 2026"_s);
+    test::FocusRecorder closing;
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.findChild<MiniCalendar*>(); }, 5000));
+    EXPECT_EQ(closing.taken, QList<QWidget*>{date.data()});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return date && date->text() == u"02-09"_s; }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), date.data()) << "the date keeps the keys as the day loads";
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "support/recording_url_opener.h"
 #include "support/store_test.h"
 #include "support/test_app_context.h"
+#include "ui/components/mini_calendar.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/kit/overlay.h"
 #include "ui/language_guard.h"
 #include "ui/notices/app_update_dialog.h"
@@ -20,7 +21,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -66,8 +66,8 @@ TEST_F(DialogNamesOnTheBus, EveryDialogIsNamedByItsTitle)
         {"profile editor", u"Edit Profile", [&] { return inOverlay(new EditProfileDialog({}, account, {})); }},
         {"date picker", u"Select date",
          [&] {
-             spawn(DateTimePicker::standard().pickDate(&window, QDate(2026, 3, 10), {}, {}), u"pick"_s);
-             return window.findChild<QCalendarWidget*>()->parentWidget()->parentWidget();
+             spawn(standardDateTimePicker().pickDate(&window, QDate(2026, 3, 10), {}, {}), u"pick"_s);
+             return window.findChild<MiniCalendar*>()->parentWidget()->parentWidget();
          }},
         {"forced upgrade", u"Update Required",
          [&] {

@@ -25,13 +25,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-// A real pointer or keyboard, then a moment for the program to take in what it did.
-void act(const QStringList& xdotoolArguments)
-{
-    test::xdotool(xdotoolArguments);
-    QTest::qWait(150);
-}
-
 // A real pointer and keyboard on a frameless window with the title bar and the application in it, under the window
 // manager of the X display, with a screen reader connected.
 class TitleBarUnderThePointer : public test::StoreTest {
@@ -83,8 +76,8 @@ TEST_F(TitleBarUnderThePointer, ClickingTheUpdateBadgeOpensItsDialogWithTheKeys)
     ASSERT_NE(hadTheKeys, nullptr);
     const QPoint at = badge->mapToGlobal(badge->rect().center());
 
-    act({u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
-    act({u"click"_s, u"1"_s});
+    test::act({u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+    test::act({u"click"_s, u"1"_s});
 
     AppUpdateDialog* dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window->findChild<AppUpdateDialog*>()) != nullptr; }, 5000));
@@ -97,7 +90,7 @@ TEST_F(TitleBarUnderThePointer, ClickingTheUpdateBadgeOpensItsDialogWithTheKeys)
     // Closed, it hands the keys straight back, past its own closing buttons.
     const QPointer<Overlay> overlay = Overlay::containing(dialog); // goes once closed
     test::FocusRecorder closing;
-    act({u"key"_s, u"Escape"_s});
+    test::act({u"key"_s, u"Escape"_s});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay || overlay->isFinished(); }, 3000)) << "the first Esc did not close it";
     EXPECT_EQ(closing.taken, QList<QWidget*>{hadTheKeys});
     EXPECT_EQ(QApplication::focusWidget(), hadTheKeys);

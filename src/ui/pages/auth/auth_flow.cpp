@@ -2,11 +2,11 @@
 
 #include "cloud/account/profile_service.h"
 #include "cloud/backend/backend_client.h"
-#include "cloud/backend/backend_error.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/pages/auth/auth_texts.h"
 #include "ui/state/provider_base.h"
+#include "ui/text/user_error_text.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -82,10 +82,8 @@ QCoro::Task<> AuthFlow::send(AuthMode mode, QString email, QString password)
             const SignUpResult result = co_await auth.signUp(email, password);
             needsConfirmation = !result.session.has_value();
         }
-    } catch (const BackendError& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = userErrorText(e);
     }
     if (!self)
         co_return;

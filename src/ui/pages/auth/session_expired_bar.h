@@ -9,7 +9,7 @@ class QToolButton;
 namespace orvane {
 
 // The message that a sign-out nobody asked for ended the session, with a "Login" action. It stays until the
-// user closes it or uses the action.
+// user closes it or uses the action, or a session is back (the window hides it then).
 class SessionExpiredBar final : public QFrame {
     Q_OBJECT
 public:

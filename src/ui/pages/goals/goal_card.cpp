@@ -4,6 +4,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/ring_painter.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/style/theme_roles.h"
@@ -57,7 +58,8 @@ void GoalRing::paintEvent(QPaintEvent*)
     painter.drawText(rect(), Qt::AlignCenter, centreText());
 }
 
-QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent), m_maximum(maximum)
+QuickLogInput::QuickLogInput(qint64 maximum, const QString& goal, QWidget* parent)
+    : QWidget(parent), m_maximum(maximum)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +67,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     const auto stepButton = [&](int step) {
         const QString label = (step > 0 ? u"+"_s : QString()) + QString::number(step);
         auto* button = new QPushButton(label, this);
-        button->setAccessibleName(label);
+        button->setAccessibleName(nameForRow(label, goal));
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(28);
         button->setObjectName(u"quickLogStep"_s);
@@ -79,7 +81,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"quickLogField"_s);
     m_field->setPlaceholderText(t(text::kMinutesHint));
-    m_field->setAccessibleName(t(text::kLogMinutes));
+    m_field->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setValidator(new QIntValidator(0, static_cast<int>(maximum), m_field));
     m_field->setFixedHeight(28);
@@ -89,7 +91,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     row->addWidget(stepButton(15));
     row->addWidget(stepButton(30));
     m_submit = new QPushButton(this);
-    m_submit->setAccessibleName(t(text::kLogMinutes));
+    m_submit->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
     m_submit->setToolTip(t(text::kLogMinutes));
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
@@ -211,7 +213,7 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
     setTone(*line, ColorRole::TextMuted);
     column->addWidget(line);
     if (goal.isManual() && withQuickLog) {
-        m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), this);
+        m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), goal.title, this);
         m_quickLog->setCursor(Qt::ArrowCursor);
         m_quickLog->setMaximumWidth(380);
         connect(m_quickLog, &QuickLogInput::logged, this, &GoalCard::logged);

@@ -36,7 +36,7 @@ private:
 class QuickLogInput final : public QWidget {
     Q_OBJECT
 public:
-    QuickLogInput(qint64 maximum, QWidget* parent = nullptr);
+    QuickLogInput(qint64 maximum, const QString& goal, QWidget* parent = nullptr); // named with the goal's title
     QLineEdit* field() const { return m_field; }
     QPushButton* stepButton(int step) const;
     QPushButton* submitButton() const { return m_submit; }

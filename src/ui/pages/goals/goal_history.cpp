@@ -14,6 +14,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -297,7 +298,7 @@ QCoro::Task<> GoalHistoryView::load()
         logWorkFailure(u"Goal history could not be read"_s, u"system"_s, e);
         m_records.clear();
         m_state = State::Failed;
-        m_error->setText(t(text::kHistoryLoadFailed) + QString::fromUtf8(e.what()));
+        m_error->setText(t(text::kHistoryLoadFailed) + userErrorText(e));
     }
     const QDate today = m_clock.now().date();
     m_week->setRecords(m_records, today);

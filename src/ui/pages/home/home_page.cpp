@@ -268,8 +268,6 @@ void HomePage::openCalendar()
     calendar->setAccessibleName(t(text::kCalendar));
     m_calendar = Overlay::open(this, calendar,
                                {.maxWidth = MiniCalendar::kWidth, .corner = QPoint(20, 100), .scrim = false});
-    if (QPushButton* shownDay = calendar->dayButton(data->date.date().day()))
-        shownDay->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::toggleTracking()

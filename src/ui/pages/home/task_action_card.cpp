@@ -3,6 +3,7 @@
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_tracks.h"
@@ -37,6 +38,7 @@ private:
     QColor m_color;
 };
 
+// Named for screen readers with the card's task ("Start Draft"): every card has the same buttons.
 QToolButton* actionButton(const Bi& label, const QIcon& icon, const std::function<void()>& action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -47,7 +49,7 @@ QToolButton* actionButton(const Bi& label, const QIcon& icon, const std::functio
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(t(label).toHtmlEscaped());
-    button->setAccessibleName(t(label));
+    button->setAccessibleName(nameForRow(t(label), parent->accessibleName()));
     QObject::connect(button, &QToolButton::clicked, parent, [action] {
         if (action)
             action();
@@ -126,7 +128,7 @@ TaskActionCard::TaskActionCard(const Clock& clock, const Tasks& task, const QDat
 QToolButton* TaskActionCard::button(const QString& label) const
 {
     for (QToolButton* button : findChildren<QToolButton*>()) {
-        if (button->accessibleName() == label)
+        if (button->toolTip() == label.toHtmlEscaped())
             return button;
     }
     return nullptr;

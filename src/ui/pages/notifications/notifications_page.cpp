@@ -3,7 +3,6 @@
 #include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/clock.h"
-#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/commands/notification_commands.h"
@@ -20,6 +19,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -167,18 +167,20 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
     QPointer<NotificationsPage> self(this);
     QList<AppNotification> loaded;
     std::optional<QString> failure;
+    QString told;
     try {
         NotificationsQuestion question{m_type};
         loaded = (co_await m_store.run(std::move(question))).notifications;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        told = userErrorText(e);
     }
     if (!self || generation != m_generation)
         co_return;
     if (failure) {
         AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
         m_model->setRows({});
-        m_failure = std::move(failure);
+        m_failure = std::move(told);
         setView(View::Error);
         showFailure();
         co_return;
@@ -209,7 +211,7 @@ QCoro::Task<> NotificationsPage::storeRead(QString id)
         commands::MarkNotificationRead command{id};
         co_await m_store.run(std::move(command));
     } catch (const std::exception& e) {
-        logWorkFailure(u"Notification could not be marked read"_s, u"system"_s, e);
+        SnackBar::error(self, t(text::kMarkReadFailed), e, u"Notification could not be marked read"_s);
         co_return;
     }
     if (!self)
@@ -234,7 +236,7 @@ QCoro::Task<> NotificationsPage::storeAllRead()
     try {
         co_await m_store.run(commands::MarkAllNotificationsRead{});
     } catch (const std::exception& e) {
-        logWorkFailure(u"Notifications could not be marked read"_s, u"system"_s, e);
+        SnackBar::error(self, t(text::kMarkReadFailed), e, u"Notifications could not be marked read"_s);
         co_return;
     }
     if (!self)

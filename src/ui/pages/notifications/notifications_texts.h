@@ -20,6 +20,7 @@ constexpr Bi kJustNow{u"Just now", u"刚刚"};
 constexpr Bi kBack{u"Back", u"返回"};
 constexpr Bi kNotificationsLoadFailed{u"Notifications could not be loaded", u"无法加载通知"};
 constexpr Bi kNotificationDeleteFailed{u"Could not delete the notification: ", u"无法删除通知："};
+constexpr Bi kMarkReadFailed{u"Could not mark as read: ", u"无法标为已读："};
 
 inline QString minutesAgo(qint64 n)
 {

@@ -3,6 +3,7 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/pages/reports/report_highlights.h"
 #include "ui/pages/reports/report_icons.h"
 #include "ui/pages/reports/report_style.h"
@@ -79,6 +80,9 @@ ReportCard::ReportCard(const AiReport& report, const QString& reportType, SafeMa
     m_expand = new IconButton(IconName::ExpandMore, 20, t(text::kExpand), m_header);
     m_expand->setObjectName(u"expandReport"_s);
     connect(m_expand, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
+
+    for (IconButton* button : {m_share, m_regenerate, m_expand})
+        button->setRowItem(readerName());
 
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 12, 8, 12);
@@ -157,15 +161,16 @@ void ReportCard::buildBody()
     m_content->setFitContent(true);
     m_content->setMarkdownText(m_report.content);
 
-    auto* image = new QPushButton(t(text::kExportImage), m_body);
+    auto* image = new QPushButton(m_body);
     image->setObjectName(u"exportReportImage"_s);
     applyOutlinedStyle(*image);
     connect(image, &QPushButton::clicked, this, &ReportCard::exportRequested);
     m_export = image;
-    m_shareImage = new QPushButton(t(text::kShare), m_body);
+    m_shareImage = new QPushButton(m_body);
     m_shareImage->setObjectName(u"shareReportImage"_s);
     m_shareImage->setProperty("buttonStyle", u"filled"_s);
     connect(m_shareImage, &QPushButton::clicked, this, &ReportCard::shareRequested);
+    relabelBody();
 
     m_export->setMinimumHeight(36); // tall enough for the rounded ends
     m_shareImage->setMinimumHeight(36);
@@ -212,9 +217,21 @@ void ReportCard::relabel()
     m_share->setToolTipText(t(text::kShare));
     m_regenerate->setToolTipText(t(m_regenerating ? text::kGenerating : text::kRegenerate));
     m_expand->setToolTipText(t(m_expanded ? text::kCollapse : text::kExpand));
-    if (m_body) {
-        m_export->setText(t(text::kExportImage));
-        m_shareImage->setText(t(text::kShare));
+    if (m_body)
+        relabelBody();
+}
+
+QString ReportCard::readerName() const
+{
+    return m_report.title + u' ' + m_report.date; // reports of one kind may share their title
+}
+
+void ReportCard::relabelBody()
+{
+    // Every card has these buttons: a screen reader hears which report each acts on.
+    for (auto [button, label] : {std::pair{m_export, text::kExportImage}, {m_shareImage, text::kShare}}) {
+        button->setText(t(label));
+        button->setAccessibleName(nameForRow(t(label), readerName()));
     }
 }
 

@@ -57,6 +57,8 @@ private:
     void buildBody();
     void restyle();
     void relabel();
+    void relabelBody();
+    QString readerName() const; // the card's report, as its buttons name it for screen readers
 
     AiReport m_report;
     QString m_type;

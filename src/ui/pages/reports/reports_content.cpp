@@ -25,6 +25,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -163,6 +164,7 @@ QCoro::Task<> ReportsContent::readReports(int generation)
     QPointer<ReportsContent> self(this);
     QHash<QString, QList<AiReport>> loaded;
     std::optional<QString> failure;
+    QString told;
     try {
         AiReportsQuestion question;
         for (const QString& type : reportTypes())
@@ -170,13 +172,14 @@ QCoro::Task<> ReportsContent::readReports(int generation)
         loaded = (co_await m_context.store.run(std::move(question))).byType;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        told = userErrorText(e);
     }
     if (!self || generation != m_loadGeneration)
         co_return;
     if (failure) {
         AppLogService::add(u"AI reports could not be read"_s, u"reports"_s, {{u"error"_s, *failure}});
         m_loading = false;
-        m_state->showError(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + *failure);
+        m_state->showError(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + told);
         emit reportsLoaded();
         co_return;
     }
@@ -314,7 +317,7 @@ QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
         outcome = Outcome::TimedOut;
     } catch (const BackendError& e) {
         if (!e.message().isEmpty()) // told by its message alone
-            failure = std::make_exception_ptr(std::runtime_error(e.message().toStdString()));
+            failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -2,6 +2,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/pushed_page.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/style/theme_roles.h"
@@ -384,8 +385,9 @@ void SettingsPage::openSectionPage(const QString& id)
 
 void SettingsPage::pushPage(QWidget* page)
 {
+    QWidget* covered = m_stack->currentWidget();
     m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    showPushedPage(*page, covered, [this, page] { m_stack->setCurrentWidget(page); });
     connect(page, &QObject::destroyed, this, [this] {
         // QStackedWidget drops a deleted page itself; the one below it shows again.
         if (!m_closing && m_stack->count() > 0)

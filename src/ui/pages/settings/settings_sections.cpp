@@ -1,7 +1,7 @@
 #include "ui/pages/settings/settings_sections.h"
 
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/context/app_context.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/ai_section.h"
@@ -26,7 +26,7 @@ namespace tx = page_text;
 
 DateTimePicker& SectionHost::picker() const
 {
-    return services.picker ? *services.picker : DateTimePicker::standard();
+    return services.picker ? *services.picker : standardDateTimePicker();
 }
 
 QPixmap SectionIcon::render(const QColor& color, int size) const

@@ -4,6 +4,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -44,7 +45,7 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
         auto* button = new QToolButton(m_behind);
         button->setIcon(QIcon(renderIconPixmap(action.icon, themeColor(ColorRole::OnAccent), 22)));
         button->setIconSize(QSize(22, 22));
-        button->setAccessibleName(action.name);
+        button->setAccessibleName(nameForRow(action.name, front->accessibleName()));
         button->setToolTip(action.name.toHtmlEscaped());
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -209,7 +210,8 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Narrow, draft, *m_layout, *this);
+    m_body = std::make_unique<TaskListBody>(m_state, m_actions, taskui::QuickAddRow::Look::Narrow, draft, *m_layout,
+                                            *this);
     m_layout->addWidget(themeDivider(this));
     m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
     m_list->setMargins({12, 12, 12, 12});
@@ -342,6 +344,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
                                       t(running ? tasktext::kStop : tasktext::kStart), front);
         button->setIconRole(running ? ColorRole::Error : ColorRole::Accent);
         button->setButtonSize(40);
+        button->setRowItem(task.title);
         TaskPageActions* actions = &m_actions;
         connect(button, &QToolButton::clicked, this, [actions, task, running] {
             running ? actions->stopTask(task) : actions->startTask(task);

@@ -30,7 +30,7 @@ class QuickAddRow;
 struct SwipeAction {
     IconName icon;
     ColorRole color;
-    QString name; // accessible name
+    QString name; // its tooltip; a screen reader hears it with the front's name ("Edit Draft")
     std::function<void()> run;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/sideways_scroll_area.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/tasks/category_tabs.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
@@ -235,6 +236,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_layout->addWidget(m_failure, 1);
     m_layout->addWidget(m_tabStrip, 1);
     m_layout->addWidget(m_controls);
+    chainTabStops({m_tabStrip, m_controls}); // as they stand, left to right: the controls were made first
 
     connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
     // A keystroke in the search changes nothing else the bar shows: its tabs stay.

@@ -87,7 +87,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     setAccessibleName(task.title);
     m_box = new taskui::CompletionBox(task, actions, this);
     const bool running = m_summary.isRunning();
-    auto* button = new taskui::StartStopButton(running, 18, this);
+    auto* button = new taskui::StartStopButton(running, 18, task.title, this);
     connect(button, &QToolButton::clicked, this, [this, &actions, running] {
         running ? actions.stopTask(m_summary.task) : actions.startTask(m_summary.task);
     });
@@ -621,7 +621,7 @@ void TaskKanbanView::render()
         layout->addWidget(centredMessage(s.error(), ColorRole::TextMuted, content));
     } else if (s.value()->columns.isEmpty()) {
         auto* layout = new QVBoxLayout(content);
-        auto* empty = new taskui::EmptyStateView(m_state, content);
+        auto* empty = new taskui::EmptyStateView(m_state, m_actions, content);
         layout->addWidget(empty);
     } else {
         auto* layout = new QHBoxLayout(content);

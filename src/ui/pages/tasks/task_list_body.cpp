@@ -2,6 +2,7 @@
 
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/page_state_view.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -17,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-TaskListBody::TaskListBody(TaskPageState& state, taskui::QuickAddRow::Look look, QString& draft, QVBoxLayout& layout,
-                           QWidget& host)
-    : m_state(state), m_look(look), m_draft(draft), m_layout(layout), m_host(host),
+TaskListBody::TaskListBody(TaskPageState& state, TaskPageActions& actions, taskui::QuickAddRow::Look look,
+                           QString& draft, QVBoxLayout& layout, QWidget& host)
+    : m_state(state), m_actions(actions), m_look(look), m_draft(draft), m_layout(layout), m_host(host),
       m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
       m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
 {
@@ -35,9 +36,10 @@ void TaskListBody::renderQuickAdd()
     if (m_quickAdd && category == m_quickAddCategory)
         return;
     m_quickAddCategory = category;
-    auto* row = new taskui::QuickAddRow(m_state, m_look, m_draft, &m_host);
+    auto* row = new taskui::QuickAddRow(m_state, m_actions, m_look, m_draft, &m_host);
     if (m_quickAdd) {
         delete m_layout.replaceWidget(m_quickAdd, row); // the replaced item is ours
+        takeTabPlace(*row, *m_quickAdd); // above the rows, not after them
         m_quickAdd->deleteLater();
     } else {
         m_layout.addWidget(row);
@@ -87,7 +89,7 @@ void TaskListBody::render()
             scrollListsToTop(); // else the first matches stay above an offset kept from the rows before
         m_search = search;
         if (m_open->rowCount() + m_completed->rowCount() == 0) {
-            m_view->setEmptyView(new taskui::EmptyStateView(m_state));
+            m_view->setEmptyView(new taskui::EmptyStateView(m_state, m_actions));
             m_view->showEmpty();
         } else {
             m_view->showData();

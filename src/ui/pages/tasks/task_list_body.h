@@ -25,8 +25,8 @@ class TaskListBody final : public QObject {
     Q_OBJECT
 public:
     // Adds the quick-add row at the end of the host's layout.
-    TaskListBody(TaskPageState& state, taskui::QuickAddRow::Look look, QString& draft, QVBoxLayout& layout,
-                 QWidget& host);
+    TaskListBody(TaskPageState& state, TaskPageActions& actions, taskui::QuickAddRow::Look look, QString& draft,
+                 QVBoxLayout& layout, QWidget& host);
     ~TaskListBody() override;
 
     TaskRowsModel& open() const { return *m_open; }
@@ -51,6 +51,7 @@ private:
     void scrollListsToTop();
 
     TaskPageState& m_state;
+    TaskPageActions& m_actions;
     taskui::QuickAddRow::Look m_look;
     QString& m_draft;
     QVBoxLayout& m_layout;

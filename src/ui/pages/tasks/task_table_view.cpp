@@ -139,7 +139,8 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     actionLayout->setContentsMargins(0, 0, 0, 0);
     if (!completed) {
         const bool running = m_summary.isRunning();
-        auto* button = new taskui::StartStopButton(running, 22, action);
+        auto* button = new taskui::StartStopButton(running, 22, task.title, action);
+        m_start = button;
         connect(button, &QToolButton::clicked, this, [this, running] {
             running ? m_actions.stopTask(m_summary.task) : m_actions.startTask(m_summary.task);
         });
@@ -160,6 +161,8 @@ bool TaskTableRow::showTask(const TaskSummary& summary, int position)
         return false; // another dot, chip, lock mark, button or look
     m_summary = summary;
     setAccessibleName(task.title);
+    if (m_start)
+        m_start->setRowItem(task.title);
     m_check->setTask(task);
     m_title->setText(task.title);
     m_lastActive->setText(lastActiveText(summary));
@@ -247,7 +250,8 @@ TaskTableView::TaskTableView(TaskPageState& state, TaskPageActions& actions, QSt
     m_layout->setSpacing(0);
     m_header = headerRow(this);
     m_layout->addWidget(m_header);
-    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Wide, draft, *m_layout, *this);
+    m_body = std::make_unique<TaskListBody>(m_state, m_actions, taskui::QuickAddRow::Look::Wide, draft, *m_layout,
+                                            *this);
     connect(m_body.get(), &TaskListBody::rendered, this, &TaskTableView::showCompletedSection);
     buildLists();
     m_body->setLists(m_lists);

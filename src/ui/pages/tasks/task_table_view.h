@@ -25,6 +25,7 @@ namespace taskui {
 class CollapsibleSection;
 class CompletionBox;
 class QuickAddRow;
+class StartStopButton;
 }
 
 // One task of the table: status dot, completion box, lock mark and title, status chip, last session end, time in
@@ -59,6 +60,7 @@ private:
     ElidedLabel* m_title;
     QLabel* m_lastActive;
     TaskDurationTicker* m_ticker;
+    taskui::StartStopButton* m_start = nullptr; // none for a completed task
     bool m_hovered = false;
 };
 

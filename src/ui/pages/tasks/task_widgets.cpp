@@ -8,6 +8,7 @@
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_writes.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
@@ -48,11 +49,12 @@ TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summar
     return ticker;
 }
 
-StartStopButton::StartStopButton(bool running, int size, QWidget* parent)
+StartStopButton::StartStopButton(bool running, int size, const QString& task, QWidget* parent)
     : IconButton(running ? IconName::Stop : IconName::PlayArrow, running ? size - 2 : size,
                  t(running ? tasktext::kStop : tasktext::kStart), parent),
       m_running(running)
 {
+    setRowItem(task);
     setButtonSize(iconSize().width() + 7); // as a plain tool button with 2 pixels of padding
     setIconRole(running ? ColorRole::Error : ColorRole::Accent);
 }
@@ -154,8 +156,8 @@ void CollapsibleSection::showChevron()
                                              themeColor(ColorRole::TextMuted), 20)));
 }
 
-QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent)
-    : QFrame(parent), m_state(state), m_draft(draft), m_look(look), m_icon(new QLabel(this))
+QuickAddRow::QuickAddRow(TaskPageState& state, TaskPageActions& actions, Look look, QString& draft, QWidget* parent)
+    : QFrame(parent), m_state(state), m_actions(actions), m_draft(draft), m_look(look), m_icon(new QLabel(this))
 {
     const bool narrow = look == Look::Narrow;
     auto* layout = new QHBoxLayout(this);
@@ -222,12 +224,15 @@ void QuickAddRow::submit()
     QLineEdit* field = m_field;
     if (!title.isEmpty() && category) {
         field->clear();
-        spawn(m_state.taskList().createTask(category, title), u"quickAddTask"_s); // may rebuild this row later
+        // The view holding the row tells a failure: the row may be rebuilt meanwhile.
+        spawn(awaitTaskWrite(QPointer<QWidget>(parentWidget()), &m_actions,
+                             m_state.taskList().createTask(category, title), t(tasktext::kErrorPrefix)),
+              u"quickAddTask"_s);
     }
     field->setFocus();
 }
 
-EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(parent)
+EmptyStateView::EmptyStateView(TaskPageState& state, TaskPageActions& actions, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignCenter);
@@ -260,8 +265,10 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
     button->setAccessibleName(t(tasktext::kGenerateDefaults));
     button->setCursor(Qt::PointingHandCursor);
     layout->addWidget(button, 0, Qt::AlignCenter);
-    connect(button, &QPushButton::clicked, this, [&state] {
-        spawn(state.createDefaultCategories(), u"createDefaultCategories"_s);
+    connect(button, &QPushButton::clicked, this, [this, &state, &actions] {
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.createDefaultCategories(),
+                             t(tasktext::kErrorPrefix)),
+              u"createDefaultCategories"_s);
     });
 }
 

@@ -37,12 +37,12 @@ ColorRole statusRole(const QString& status);
 TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
                                    QWidget* parent = nullptr);
 
-// Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. It
-// relabels itself on a language change.
+// Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. Screen
+// readers hear the task's title with it ("Start Draft"); it relabels itself on a language change.
 class StartStopButton final : public IconButton {
     Q_OBJECT
 public:
-    StartStopButton(bool running, int size, QWidget* parent = nullptr);
+    StartStopButton(bool running, int size, const QString& task, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -96,7 +96,7 @@ class QuickAddRow final : public QFrame {
     Q_OBJECT
 public:
     enum class Look { Wide, Narrow };
-    QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent = nullptr);
+    QuickAddRow(TaskPageState& state, TaskPageActions& actions, Look look, QString& draft, QWidget* parent = nullptr);
     QLineEdit* field() const { return m_field; } // none while no category is selected
 
 protected:
@@ -107,6 +107,7 @@ private:
     void relabel();
 
     TaskPageState& m_state;
+    TaskPageActions& m_actions;
     QString& m_draft;
     Look m_look;
     QLabel* m_icon;
@@ -120,7 +121,7 @@ private:
 class EmptyStateView final : public QWidget {
     Q_OBJECT
 public:
-    EmptyStateView(TaskPageState& state, QWidget* parent = nullptr);
+    EmptyStateView(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
 };
 
 } // namespace taskui

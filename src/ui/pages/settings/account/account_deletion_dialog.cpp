@@ -10,6 +10,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -199,7 +200,7 @@ QCoro::Task<> AccountDeletionDialog::executeDeletion()
     } catch (const std::exception& e) {
         if (!self)
             co_return;
-        m_error = t(text::account::kDeletionFailed) + QString::fromUtf8(e.what());
+        m_error = t(text::account::kDeletionFailed) + userErrorText(e);
         setStep(Confirmation);
         co_return;
     }

@@ -1,8 +1,8 @@
 #include "ui/pages/settings/account/account_section.h"
 
 #include "cloud/account/account_service.h"
+#include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_client.h"
-#include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/local_data_clearing.h"
 #include "ui/kit/busy_spinner.h"
@@ -27,6 +27,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/free_space_text.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -263,7 +264,7 @@ QCoro::Task<> AccountSection::logout()
         co_await m_account->logout();
     } catch (const LocalDataNotCleared& e) {
         if (host)
-            SnackBar::show(host, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), errorText(e)),
+            SnackBar::show(host, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), userErrorText(e)),
                                   SnackMessage::Kind::Error, 10'000}); // long enough to read
     } catch (const std::exception& e) {
         SnackBar::error(host, t(text::account::kLogoutFailed), e);
@@ -280,15 +281,30 @@ void AccountSection::openAccountPrivacy()
     privacy->setObjectName(u"privacyPolicy"_s);
     auto* terms = new ListRow(account_icons::kDocument, t(text::account::kTermsOfService), {}, true, {}, list);
     terms->setObjectName(u"termsOfService"_s);
-    auto* remove = new ListRow(IconName::Delete, t(text::account::kDeleteAccount), {}, false, themeColor(ColorRole::Danger), list);
+    // Account deletion is offered only while the client's session is in: it follows every end and start of one
+    // while the page is open (a wipe, a remote logout, an expiry, a sign-in). Without a client (pictures of the
+    // pages) it shows what the profile given shows.
+    auto* deletion = new QWidget(list);
+    auto* deletionLayout = new QVBoxLayout(deletion);
+    deletionLayout->setContentsMargins(0, 0, 0, 0);
+    deletionLayout->setSpacing(0);
+    auto* remove = new ListRow(IconName::Delete, t(text::account::kDeleteAccount), {}, false,
+                               themeColor(ColorRole::Danger), deletion);
     remove->setObjectName(u"deleteAccount"_s);
+    deletionLayout->addSpacing(16);
+    deletionLayout->addWidget(themeDivider(deletion));
+    deletionLayout->addSpacing(16);
+    deletionLayout->addWidget(remove);
     layout->addWidget(privacy);
     layout->addWidget(terms);
-    layout->addSpacing(16);
-    layout->addWidget(themeDivider(list));
-    layout->addSpacing(16);
-    layout->addWidget(remove);
+    layout->addWidget(deletion);
     layout->addStretch();
+    BackendClient* client = m_context.backendClient();
+    if (client) {
+        const auto followSession = [deletion, client] { deletion->setVisible(!client->currentUserId().isEmpty()); };
+        followSession();
+        connect(&client->auth(), &BackendAuth::sessionChanged, deletion, followSession);
+    }
     connect(privacy, &QPushButton::clicked, this, [this] { openLegal(true); });
     connect(terms, &QPushButton::clicked, this, [this] { openLegal(false); });
     connect(remove, &QPushButton::clicked, this, &AccountSection::deleteAccount);

@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
+#include "ui/components/standard_date_time_picker.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 SubPage* makeExportDataPage(DatabaseWorker& store, const Clock& clock, const PageOpener& openPage)
 {
     auto* section =
-        new DataManagementSection({store, clock, DateTimePicker::standard(), DesktopUrlOpener::instance(), {}, openPage});
+        new DataManagementSection({store, clock, standardDateTimePicker(), DesktopUrlOpener::instance(), {}, openPage});
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -111,6 +111,5 @@ constexpr Bi kChooseImage{u"Choose an image", u"选择图片"};
 constexpr Bi kImages{u"Images", u"图片"};
 constexpr Bi kUnsupportedImage{u"Only PNG, JPEG and WebP images can be used", u"只能使用 PNG、JPEG 或 WebP 图片"};
 constexpr Bi kImageTooLarge{u"The image is too large", u"图片太大"};
-constexpr Bi kNotLoggedIn{u"Not logged in", u"未登录"};
 
 } // namespace orvane::text::account

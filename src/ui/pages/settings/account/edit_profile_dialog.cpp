@@ -13,6 +13,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -149,7 +150,7 @@ void EditProfileDialog::pickImage()
             throw std::runtime_error(file.errorString().toStdString());
         m_picked = AvatarImage::fromPickedBytes(file.read(AvatarImage::kMaxPickedBytes + 1));
     } catch (const std::exception& e) {
-        SnackBar::show(this, {QString::fromUtf8(e.what()), SnackMessage::Kind::Error});
+        SnackBar::show(this, {userErrorText(e), SnackMessage::Kind::Error});
         return;
     }
     QPixmap preview;

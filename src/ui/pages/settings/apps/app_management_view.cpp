@@ -5,6 +5,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/typography.h"
@@ -187,6 +188,9 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
 {
     QToolButton* chip = categoryChip(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), small, parent);
     chip->setObjectName(u"categoryMenu"_s);
+    // Every row has one, most showing the same category: a screen reader hears whose it is, and the category.
+    chip->setAccessibleName(nameForRow(t({u"Switch Category", u"切换分类"}), item.shownName()));
+    chip->setAccessibleDescription(m_data.getTypeName(item.type));
     // The chip owns its menu, so that screen readers announce a menu button and can open it; a click opens it
     // too. The entries are made each time it opens.
     auto* menu = new QMenu(chip);

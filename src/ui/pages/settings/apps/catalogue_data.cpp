@@ -5,6 +5,7 @@
 #include "store/database_worker.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/home/refresh_throttle.h"
+#include "ui/text/user_error_text.h"
 
 #include <QPointer>
 
@@ -62,7 +63,7 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
         limits = std::move(answer.limits);
         snapshot = catalogueSnapshot(answer, now);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = userErrorText(e);
         snapshot.reset(); // nothing of a failed load is shown
     }
     // A newer load (another range or device, a write) may have started meanwhile: only its lists are shown.

@@ -3,6 +3,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/working_button.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
@@ -318,7 +319,7 @@ QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton>
                              QString failurePrefix)
 {
     if (button)
-        button->setEnabled(false);
+        setWorking(*button, true);
     std::exception_ptr failure;
     try {
         co_await std::move(write);
@@ -326,7 +327,7 @@ QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton>
         failure = std::current_exception();
     }
     if (button)
-        button->setEnabled(true);
+        setWorking(*button, false);
     if (failure)
         SnackBar::error(widget, failurePrefix, failure);
     co_return !failure && widget;

@@ -81,7 +81,7 @@ QToolButton* textButton(IconName icon, const QString& text, ColorRole role, QWid
 // A row's title: one line of semi-bold 14-pixel text, elided.
 QWidget* rowTitle(const QString& text, QWidget* parent);
 
-// Awaits a write started by the user: the button (if any) is disabled meanwhile; a failure shows the prefix
+// Awaits a write started by the user: the button (if any) is working meanwhile (setWorking); a failure shows the prefix
 // and the error's text over the widget and enables the button again; a write refused because the data was
 // cleared meanwhile says so instead. True when the write succeeded and the widget is still there.
 QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton> button, QCoro::Task<> write,

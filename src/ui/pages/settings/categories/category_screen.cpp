@@ -3,6 +3,7 @@
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
@@ -216,6 +217,7 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
         layout->addLayout(buttons);
         layout->setAlignment(buttons, Qt::AlignBottom);
     }
+    nameForRow({edit, remove}, type.label);
     connect(edit, &QAbstractButton::clicked, this, [this, type] { addOrEdit(type); });
     if (remove)
         connect(remove, &QAbstractButton::clicked, this, [this, type] { this->remove(type); });

@@ -22,6 +22,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/user_error_text.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -223,7 +224,7 @@ QCoro::Task<> DataCleanerSection::load()
         readIn = std::move(stamp);
         fetched = std::move(answer);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what()); // the refresh and day buttons try again
+        error = userErrorText(e); // the refresh and day buttons try again
     }
     if (!self || generation != m_loadGeneration)
         co_return;

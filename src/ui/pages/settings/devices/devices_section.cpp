@@ -208,6 +208,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
 
     auto* more = new IconButton(IconName::MoreVert, 20, t(text::devices::kMoreActions), tile);
     more->setObjectName(u"deviceMenu"_s);
+    more->setRowItem(device.displayName());
     // Made with the row, so that a screen reader reaches every entry as one of the button's actions.
     auto* menu = new QMenu(more);
     for (const QString& entry : menuEntries(device)) {

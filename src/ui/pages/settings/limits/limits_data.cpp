@@ -6,6 +6,8 @@
 #include "ui/text/bi.h"
 
 
+#include <QPointer>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -130,14 +132,27 @@ QList<UsageType> LimitsData::addCategoryCandidates() const
     return candidates;
 }
 
+// A written rule shows at once, while the dialog that wrote it is still open: its row is made anew under it and
+// takes the keys back as it closes, instead of a row that the next reload would take from under them.
 QCoro::Task<> LimitsData::saveRule(BoundStore store, AppLimitRule rule)
 {
+    QPointer self(this);
+    AppLimitRule shown = rule;
     co_await m_limits.saveRule(std::move(store), std::move(rule));
+    if (!self)
+        co_return;
+    m_rules.insert(shown.appKey, shown);
+    emit changed();
 }
 
 QCoro::Task<> LimitsData::deleteRule(BoundStore store, QString appKey)
 {
+    QPointer self(this);
     co_await m_limits.deleteRule(std::move(store), appKey);
+    if (!self)
+        co_return;
+    m_rules.remove(appKey);
+    emit changed();
 }
 
 QCoro::Task<> LimitsData::toggleAppRule(QString appKey, bool enabled)

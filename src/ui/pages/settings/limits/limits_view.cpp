@@ -6,6 +6,7 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/row_control_name.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
@@ -341,6 +342,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         }
         layout->addLayout(bottom);
     }
+    nameForRow({edit, remove}, parts.title);
     connect(edit, &QAbstractButton::clicked, this, parts.edit);
     if (remove)
         connect(remove, &QAbstractButton::clicked, this, [this, key = parts.key] { confirmDelete(key); });

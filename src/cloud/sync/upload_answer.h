@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvane {
+
+class SyncedTableStore;
+
+namespace synced {
+
+// What the backend answered to an upload of a table's rows: the rows it names as written, by the value of the
+// table's id column (as text), each with the server time it gave the row where that time is usable, and the
+// positions (in the list sent) of the rows it says it did not write.
+struct UploadAnswer {
+    QHash<QString, std::optional<qint64>> named;
+    QSet<int> refused;
+
+    // The rows an upsert returned.
+    static UploadAnswer fromWrittenRows(const QString& table, const QJsonArray& written);
+    // A batch upload result's "server_timestamps" and "failed_indices".
+    static UploadAnswer fromServerTimes(const QJsonObject& serverTimes, QSet<int> refused);
+};
+
+// How the rows of one upload went.
+struct SettledUpload {
+    QList<QVariantMap> uploaded; // the rows the answer names
+    qsizetype refused = 0;       // rows the backend said it did not write: each has a dead letter now
+    qsizetype notNamed = 0;      // rows the answer says nothing of: a bad answer, which fails the table's pass
+    // The lowest local change time above the upload mark of a row the answer did not name: the mark stays below it,
+    // so that the row is sent again.
+    std::optional<qint64> holdBelow;
+    std::optional<QString> serverTimeFailure; // the rows are up; only their server times were not kept
+};
+
+// The one way an answer to an upload is worked in, on the database worker: a row went up only when the answer
+// names it. Such a row loses its dead letter and keeps its server time. A row the backend refused gets a dead letter
+// (`refusedError`), so that it is retried; a row the answer does not name stays as unsent as it was: above the upload
+// mark (`since`, see holdBelow) or still with its dead letter. `deadLetterIds` are the table's rows that had a dead
+// letter when the rows were read.
+SettledUpload settleUpload(SyncedTableStore& tables, const QString& table, const QList<QVariantMap>& sent,
+                           const UploadAnswer& answer, const QSet<QString>& deadLetterIds, qint64 since,
+                           const QString& refusedError, qint64 nowMs);
+
+// The upload mark that settled rows allow: below every row sent but not named.
+qint64 confirmedMark(qint64 mark, std::optional<qint64> holdBelow);
+
+} // namespace synced
+} // namespace orvane
