@@ -1,10 +1,5 @@
 #include "support/test_environment.h"
-#include "ui/kit/accessible_click.h"
-#include "ui/kit/enter_clicks.h"
-#include "ui/kit/focus_follows_scrolling.h"
-#include "ui/kit/focus_ring.h"
-#include "ui/kit/scroll_area_stops.h"
-#include "ui/kit/keys_open_menus.h"
+#include "ui/kit/app_wide_rules.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -22,12 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"Orvane"_s);
     QApplication::setApplicationName(u"Orvane"_s);
-    orvane::installClickingButtonAccessibility(); // as the app does
-    orvane::installEnterClicksButtons();
-    orvane::installFocusFollowsScrolling();
-    orvane::installFocusRing();
-    orvane::installScrollAreaStops();
-    orvane::installKeysOpenMenusOnTheirFirstEntry();
+    orvane::installAppWideRules();                 // as the app does
     orvane::AppTheme::apply(app, false);          // the pages' looks come from the application style sheet
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,13 +14,7 @@
 #include "tracking/usage_persistor.h"
 #include "ui/context/app_context.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
-#include "ui/kit/accessible_click.h"
-#include "ui/kit/enter_clicks.h"
-#include "ui/kit/focus_follows_scrolling.h"
-#include "ui/kit/focus_ring.h"
-#include "ui/kit/scroll_area_stops.h"
-#include "ui/kit/keys_open_menus.h"
-#include "ui/kit/wheel_needs_focus.h"
+#include "ui/kit/app_wide_rules.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pushed_page.h"
 #include "ui/kit/url_opener.h"
@@ -84,13 +78,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
-    installClickingButtonAccessibility();
-    installEnterClicksButtons();
-    installWheelNeedsFocus();
-    installFocusFollowsScrolling();
-    installFocusRing();
-    installScrollAreaStops();
-    installKeysOpenMenusOnTheirFirstEntry();
+    installAppWideRules();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);
