@@ -585,7 +585,7 @@ TEST_F(StoreOpeningTest, AStartAfterABrokenOffNewFileSaysWhereTheDamagedFileAndT
         EXPECT_TRUE(text.startsWith(u"The database file is damaged"_s)) << text.toStdString();
         EXPECT_FALSE(QFile::exists(exported)) << "the export of a try nobody was told of is left";
         start.bar->startNewButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&start] { return start.bar->startNewButton()->isEnabled(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start.bar->message()->text() != text; }, 120000));
         EXPECT_EQ(QDir(exports).entryList({u"*.json"_s}, QDir::Files).size(), 1) << "one export for one new file";
     }
 }
@@ -602,8 +602,9 @@ TEST_F(StoreOpeningTest, ANewFileTriedOnAFullDiskChangesNothingAndSaysToFreeSpac
     {
         test::FullDisk disk;
         disk.setFull(true);
+        const QString damagedText = start.bar->message()->text();
         start.bar->startNewButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&start] { return start.bar->startNewButton()->isEnabled(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start.bar->message()->text() != damagedText; }, 60000));
     }
     const QString text = start.bar->message()->text();
     EXPECT_TRUE(text.contains(u"nothing was changed"_s)) << text.toStdString();

@@ -2,6 +2,7 @@
 #include "entry_fixture.h"
 #include "language_guard.h"
 #include "support/event_waits.h"
+#include "ui/keyboard_probe.h"
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/credentials_check.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -298,6 +301,43 @@ TEST_F(LoginPageTest, AnExistingSignInClosesTheNewPageAtOnce)
     QSignalSpy closed(&second, &LoginPage::finished);
     ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
 }
+
+struct LoginKeyCase {
+    const char* name;
+    bool createAccount; // else Sign In
+    Qt::Key key;
+};
+
+class LoginPageKeys : public LoginPageTest, public ::testing::WithParamInterface<LoginKeyCase> {};
+
+// A refused sign-in or sign-up that the backend answers late: the button pressed keeps the keys while it waits and
+// once the refusal shows, ready for another try.
+TEST_P(LoginPageKeys, ThePressedButtonKeepsTheKeysThroughTheRequest)
+{
+    server->createUser(u"ann@example.com"_s, u"right secret"_s);
+    server->failNext(u"/auth/v1/signup"_s, 500, R"({"msg":"Signups not allowed"})");
+    server->holdAnswers(u"/auth/v1/"_s);
+    fill(u"ann@example.com"_s, u"wrong secret"_s);
+    page->resize(800, 700);
+    page->show();
+    const auto asked = [this] {
+        const QList<test::StandinRequest> requests = server->requests();
+        return int(std::ranges::count_if(requests, [](const test::StandinRequest& request) {
+            return request.path == u"/auth/v1/token"_s || request.path == u"/auth/v1/signup"_s;
+        }));
+    };
+    QPushButton* pressed = GetParam().createAccount ? page->createAccountButton() : page->signInButton();
+    test::expectTheKeysStayThroughTheWork(*pressed, GetParam().key,
+                                          {asked, [this] { server->releaseHeldAnswers(); },
+                                           [this] { return !page->flow().isLoading(); }});
+    EXPECT_FALSE(page->errorLabel()->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LoginPageKeys,
+                         ::testing::Values(LoginKeyCase{"sign_in_space", false, Qt::Key_Space},
+                                           LoginKeyCase{"sign_in_return", false, Qt::Key_Return},
+                                           LoginKeyCase{"create_account_space", true, Qt::Key_Space}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoginPageUnconfigured, SaysSoAndOffersNoButtons)
 {

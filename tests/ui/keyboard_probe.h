@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orvane::test {
 
 // Makes the widget's window the active one and gives the widget the focus, as a click into it would (or, given
@@ -43,6 +45,35 @@ protected:
         return false;
     }
 };
+
+// Work that a press starts and that a stand-in holds until the test lets it go.
+struct HeldWork {
+    std::function<int()> asked;  // how many times the work was asked for so far
+    std::function<void()> letGo; // the stand-in answers
+    std::function<bool()> ended; // the page shows how the work ended
+};
+
+// `key` on `control`, given the keys, starts work that `work` holds: the keys stay on the control while it runs and
+// after it, passing to no other control on the way (each a jump a screen reader would announce), a second press
+// meanwhile asks for nothing, and the control can act again once the work has ended.
+inline void expectTheKeysStayThroughTheWork(QWidget& control, Qt::Key key, const HeldWork& work)
+{
+    focusInActiveWindow(control);
+    ASSERT_EQ(QApplication::focusWidget(), &control);
+    FocusRecorder moves;
+    QTest::keyClick(&control, key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.asked() == 1; }, 10000)) << "asked " << work.asked() << " times";
+    EXPECT_EQ(QApplication::focusWidget(), &control) << "the keys left while the work runs";
+    QTest::keyClick(&control, key);
+    QTest::qWait(1);
+    EXPECT_EQ(work.asked(), 1) << "a second press during the work";
+
+    work.letGo();
+    ASSERT_TRUE(QTest::qWaitFor(work.ended, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), &control) << "the keys are elsewhere after the work";
+    EXPECT_TRUE(moves.taken.isEmpty()) << "the keys passed through " << moves.taken.size() << " other controls";
+    EXPECT_TRUE(control.isEnabled());
+}
 
 // The widgets that Tab reaches from `start`, in order, over at most `presses` presses or until it comes round again.
 inline QList<QWidget*> tabChain(QWidget& start, int presses)

@@ -180,7 +180,7 @@ TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(content.isGenerating(ReportsContent::kTodayMark));
-    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton); // asks for nothing more (one body below)
     EXPECT_EQ(button->accessibleName(), u"Generating..."_s);
     // The cards' own regeneration stays usable meanwhile.
     EXPECT_TRUE(content.cards(u"weekly"_s).first()->regenerateButton()->isEnabled());
@@ -288,6 +288,23 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
                                                       {{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-07"_s}}}));
     for (ReportCard* card : content.cards(u"weekly"_s) + content.cards(u"daily"_s))
         EXPECT_TRUE(card->regenerateButton()->isEnabled()) << card->report().id.toStdString();
+}
+
+// Space on a card's Regenerate, answered late: the button keeps the keys while the report is made and after.
+TEST_F(ReportsTest, RegenerateKeepsTheKeysThroughTheGeneration)
+{
+    server->registerFunction(u"generate-reports"_s, [](const QString&, const QJsonValue&) {
+        return test::HandlerReply{200, QJsonObject{{u"ok"_s, true}}};
+    });
+    server->holdAnswers(u"/functions/v1/generate-reports"_s);
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
+    ReportsContent& content = openContent();
+    content.tabBar()->setCurrentIndex(1);
+    test::expectTheKeysStayThroughTheWork(*content.cards(u"weekly"_s).first()->regenerateButton(), Qt::Key_Space,
+                                          {[this] { return int(generationBodies().size()); },
+                                           [this] { server->releaseHeldAnswers(); },
+                                           [&] { return !content.isGenerating(u"w1"_s); }});
+    EXPECT_EQ(snackText(), u"Report generated successfully"_s);
 }
 
 // A reload while a report is regenerated: rows are matched by id, so the unchanged cards stay as they are (an

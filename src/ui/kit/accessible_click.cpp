@@ -6,6 +6,7 @@
 #include "ui/kit/accessible_scroll_area.h"
 #include "ui/kit/accessible_slider.h"
 #include "ui/kit/in_view_accessible.h"
+#include "ui/kit/working_control.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -61,15 +62,17 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled())
+        if (widget()->isEnabled() && !isWorking(*widget()))
             names << (button()->isCheckable() ? toggleAction() : pressAction());
         return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override
     {
-        if (action == pressAction() || action == toggleAction())
-            button()->click(); // does nothing while disabled, as a click would
+        if (action == pressAction() || action == toggleAction()) {
+            if (!isWorking(*widget()))
+                button()->click(); // does nothing while disabled, as a click would
+        }
         else
             QAccessibleWidget::doAction(action);
     }

@@ -1,7 +1,7 @@
 #include "ui/kit/busy_button.h"
 
 #include "ui/kit/busy_spinner.h"
-#include "ui/kit/working_button.h"
+#include "ui/kit/working_control.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/kit/enter_clicks.h"
 
 #include "ui/kit/application_filter.h"
-#include "ui/kit/working_button.h"
+#include "ui/kit/working_control.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "ui/kit/overlay.h"
 
+#include "ui/kit/held_disabled.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
@@ -29,7 +30,6 @@ constexpr int kMargin = 24;
 constexpr int kHandleHeight = 20;
 constexpr const char* kClosesOverlays = "closesOverlays";
 constexpr const char* kStaysUsable = "staysUsableOverOverlays";
-constexpr const char* kBlockedByOverlay = "blockedByOverlay";
 constexpr const char* kSystemDialogs = "openSystemDialogs"; // on a window: how many dialogs of the system block it
 constexpr const char* kDialogTitle = "namesItsDialog";
 
@@ -47,19 +47,6 @@ bool holdsUsable(const QWidget& widget)
                        [&](const QPointer<QWidget>& w) { return widget.isAncestorOf(w); });
 }
 
-void setBlocked(QWidget& widget, bool blocked)
-{
-    const bool marked = widget.property(kBlockedByOverlay).toBool();
-    // A widget its page disabled stays the page's to enable.
-    if (blocked && !marked && !widget.testAttribute(Qt::WA_ForceDisabled)) {
-        widget.setProperty(kBlockedByOverlay, true);
-        widget.setEnabled(false);
-    } else if (!blocked && marked) {
-        widget.setProperty(kBlockedByOverlay, QVariant());
-        widget.setEnabled(true);
-    }
-}
-
 // Disables a widget of the window, or gives it back. Behind an overlay a usable widget is spared, and a widget
 // that holds usable ones stays enabled while its other widgets are disabled; a dialog of the system disables all.
 void keepFromActing(QWidget& widget, bool blocked, bool wholeWindow)
@@ -68,7 +55,7 @@ void keepFromActing(QWidget& widget, bool blocked, bool wholeWindow)
         return;
     const bool spared = !wholeWindow && widget.property(kStaysUsable).toBool();
     const bool holder = !wholeWindow && !spared && holdsUsable(widget);
-    setBlocked(widget, blocked && !spared && !holder);
+    holdDisabled(widget, HeldFor::Overlay, blocked && !spared && !holder);
     if (holder || (!blocked && holdsUsable(widget))) {
         for (QObject* child : widget.children()) {
             if (auto* w = qobject_cast<QWidget*>(child))

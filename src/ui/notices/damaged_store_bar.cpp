@@ -3,6 +3,7 @@
 #include "analysis/transfer/store_recovery.h"
 #include "core/app_log_service.h"
 #include "store/database_worker.h"
+#include "ui/kit/working_control.h"
 #include "ui/notices/store_file_texts.h"
 #include "ui/text/bi.h"
 #include "ui/text/user_error_text.h"
@@ -93,7 +94,7 @@ void DamagedStoreBar::retranslate()
 QCoro::Task<> DamagedStoreBar::startNewFile()
 {
     QPointer self(this);
-    m_startNew->setEnabled(false);
+    setWorking(*m_startNew, true);
     StartNewFile job{&m_clock, m_exportsFolder};
     const QString storePath = m_store.databasePath();
     std::function<QString()> outcome;
@@ -110,7 +111,7 @@ QCoro::Task<> DamagedStoreBar::startNewFile()
     }
     if (!self)
         co_return;
-    m_startNew->setEnabled(true);
+    setWorking(*m_startNew, false);
     m_outcome = outcome;
     m_notice = {};
     retranslate();

@@ -164,6 +164,25 @@ TEST_F(OverlayTest, WhatLiesBehindTakesNoInputWhileAnOverlayIsOpen)
     EXPECT_FALSE(off->isEnabled());
 }
 
+// What the window's code says of the controls an overlay covers is what they have once it closes, and none acts
+// before: one enabled meanwhile (a render of its state) waits, and one disabled stays disabled.
+TEST_F(OverlayTest, WhatIsSaidBehindAnOverlayIsWhatItGetsBack)
+{
+    auto* rendered = new QPushButton(u"Export"_s, &window);
+    auto* refused = new QPushButton(u"Import"_s, &window);
+    rendered->show();
+    refused->show();
+
+    Overlay* overlay = Overlay::open(&window, form(), {});
+    rendered->setEnabled(true);
+    refused->setEnabled(false);
+    EXPECT_FALSE(rendered->isEnabled()) << "enabled behind the overlay";
+
+    overlay->finish();
+    EXPECT_TRUE(rendered->isEnabled());
+    EXPECT_FALSE(refused->isEnabled());
+}
+
 // A window with a title bar of its own: the bar stays uncovered, and the window's own buttons on it answer over an
 // overlay (a press on one leaves the overlay open) while the bar's other buttons and the page wait. A dialog of the
 // system blocks everything, the overlay and the window's buttons included, and the window gets back what it had.

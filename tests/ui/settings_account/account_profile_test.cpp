@@ -2,6 +2,7 @@
 
 #include "support/accessible_press.h"
 #include "support/event_waits.h"
+#include "ui/keyboard_probe.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/account_state.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane::test {
 namespace {
@@ -260,6 +263,35 @@ TEST_F(EditProfileTest, ASaveHeldAsTheSessionEndsIsToldAsNotLoggedIn)
     EXPECT_EQ(takeMessage(), u"Profile update failed: Not logged in"_s);
     EXPECT_TRUE(client->currentUserId().isEmpty());
     EXPECT_EQ(rowsOf(u"profiles"_s, userId).value(0).value(u"username"_s).toString(), u"ann"_s);
+}
+
+// A save that the backend refuses late: the nickname field, where Return saves, keeps the keys while it waits and
+// once the refusal shows, and what is typed meanwhile changes nothing.
+TEST_F(EditProfileTest, ReturnInTheNicknameKeepsTheKeysThroughTheSave)
+{
+    signIn();
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->nicknameField()->setText(u"annie"_s);
+    server->clearRequests();
+    server->failNext(u"/rest/v1/profiles"_s, 500, R"({"message":"database is down"})");
+    server->holdAnswers(u"/rest/v1/profiles"_s);
+    const auto asked = [this] {
+        const QList<StandinRequest> requests = server->requests();
+        return int(std::ranges::count_if(requests, [](const StandinRequest& request) {
+            return request.method != u"GET"_s && request.path == u"/rest/v1/profiles"_s;
+        }));
+    };
+    test::expectTheKeysStayThroughTheWork(*editor->nicknameField(), Qt::Key_Return,
+                                          {asked,
+                                           [&] {
+                                               QTest::keyClicks(editor->nicknameField(), u"xyz"_s);
+                                               server->releaseHeldAnswers();
+                                           },
+                                           [&] { return !editor->isSaving(); }});
+    EXPECT_TRUE(takeMessage().startsWith(u"Profile update failed: "_s));
+    EXPECT_EQ(editor->nicknameField()->text(), u"annie"_s);
+    EXPECT_TRUE(overlayOpen());
 }
 
 TEST_F(EditProfileTest, UploadWithoutASignedInUserSaysNotLoggedIn)

@@ -7,6 +7,7 @@
 #include "support/event_waits.h"
 #include "support/full_disk.h"
 #include "support/qt_printers.h"
+#include "ui/keyboard_probe.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
@@ -30,7 +31,9 @@
 #include <SQLiteCpp/Database.h>
 
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 namespace orvane::test {
 namespace {
@@ -135,6 +138,41 @@ TEST_F(DataSectionTest, OpenFolderGoesThroughTheOpener)
     SnackBar::of(&window).current()->action();
     ASSERT_EQ(opener.folders.size(), 2);
     EXPECT_TRUE(opener.folders[1].contains(u"/delmavrik_csv_"_s));
+}
+
+// An export whose read waits for the store's file: Export keeps the keys while it runs and after it.
+TEST_F(DataSectionTest, ExportKeepsTheKeysThroughItsJob)
+{
+    std::unique_lock readers(store().fileReaders()); // as a replacement of the file holds it
+    QAbstractButton* exportButton = child(u"export"_s);
+    QSignalSpy presses(exportButton, &QAbstractButton::clicked);
+    test::expectTheKeysStayThroughTheWork(*exportButton, Qt::Key_Space,
+                                          {[&] { return int(presses.count()); }, [&] { readers.unlock(); },
+                                           [&] { return !section->exportProgress()->isWatching(); }});
+    EXPECT_TRUE(takeMessage().startsWith(u"Export successful: "_s));
+    EXPECT_EQ(exported().size(), 1);
+}
+
+// Cancel keeps the keys while the job stops; then it goes with the bar, and the keys go back to Export.
+TEST_F(DataSectionTest, CancelKeepsTheKeysUntilTheJobStopsThenHandsThemToExport)
+{
+    execute(u"INSERT INTO usage_events (id, category, key, start_time, created_at) VALUES ('e', 'app', 'a', 1, 1)"_s);
+    std::unique_lock readers(store().fileReaders());
+    QAbstractButton* exportButton = child(u"export"_s);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QAbstractButton* cancel = child(u"cancelJob"_s, section->exportProgress());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+    test::focusInActiveWindow(*cancel);
+    test::FocusRecorder moves;
+    QTest::keyClick(cancel, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "the keys left while the job stops";
+
+    readers.unlock();
+    EXPECT_EQ(takeMessage(), u"Export cancelled"_s);
+    EXPECT_FALSE(section->exportProgress()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), exportButton);
+    EXPECT_EQ(moves.taken, QList<QWidget*>{exportButton}) << "the keys passed through other controls";
+    EXPECT_TRUE(exported().isEmpty());
 }
 
 TEST_F(DataSectionTest, CsvNoteFollowsTheFormat)

@@ -3,6 +3,7 @@
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/auth/verification_waiting_view.h"
@@ -160,9 +161,10 @@ void LoginPage::render()
 {
     const bool configured = m_flow->isConfigured();
     const bool loading = m_flow->isLoading();
+    m_signIn->setEnabled(configured);
     m_signIn->setBusy(loading);
-    m_signIn->setEnabled(configured && !loading);
-    m_createAccount->setEnabled(configured && !loading);
+    m_createAccount->setEnabled(configured);
+    setWorking(*m_createAccount, loading);
     m_notConfigured->setVisible(!configured);
     m_error->setText(m_flow->error());
     m_error->setVisible(!m_flow->error().isEmpty());

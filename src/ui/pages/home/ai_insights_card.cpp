@@ -8,6 +8,7 @@
 #include "store/queries/ai_reports_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/theme_roles.h"
@@ -84,7 +85,7 @@ void AiInsightsCard::render()
     m_categorizeTile.text->setText(text::uncategorizedAppsFound(m_uncategorizedCount));
     m_categorizeTile.action->setText(t(text::kCategorize));
     m_categorizeTile.action->setAccessibleName(m_categorizeTile.action->text());
-    m_categorizeTile.action->setVisible(!m_busy);
+    setWorking(*m_categorizeTile.action, m_busy);
     m_categorizeTile.spinner->setVisible(m_busy);
     show();
 }

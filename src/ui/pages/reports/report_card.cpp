@@ -4,6 +4,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/row_control_name.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/reports/report_highlights.h"
 #include "ui/pages/reports/report_icons.h"
 #include "ui/pages/reports/report_style.h"
@@ -123,7 +124,7 @@ QString ReportCard::subtitleText() const
 void ReportCard::setRegenerating(bool regenerating)
 {
     m_regenerating = regenerating;
-    m_regenerate->setEnabled(!regenerating);
+    setWorking(*m_regenerate, regenerating);
     m_regenerate->setToolTipText(t(regenerating ? text::kGenerating : text::kRegenerate));
     m_regenerate->setIconColor(regenerating ? QColor(Qt::transparent) : QColor());
     m_spinner->setVisible(regenerating);

@@ -16,6 +16,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
 #include "ui/kit/virtual_row_list.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_icons.h"
 #include "ui/pages/reports/report_list_model.h"
@@ -408,7 +409,8 @@ void ReportsContent::refreshGenerateButton()
     const QString label = t(busy ? text::kGenerating : text::kGenerateToday);
     m_generateLabel->setText(label);
     m_generate->setAccessibleName(label);
-    m_generate->setEnabled(!busy && offered);
+    m_generate->setEnabled(offered);
+    setWorking(*m_generate, busy);
     m_generateIcon->setVisible(!busy);
     m_generateSpinner->setVisible(busy);
     setTone(*m_generateLabel, busy || !offered ? ColorRole::TextDim : ColorRole::Accent);

@@ -5,6 +5,7 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 
@@ -163,7 +164,7 @@ void AppearanceSection::render()
     m_launchRow->setOn(m_state->launchAtLogin());
 
     m_updateRow->setAccessibleName(t(tx::kCheckForUpdates));
-    m_updateRow->setEnabled(!m_state->isChecking());
+    setWorking(*m_updateRow, m_state->isChecking());
     m_updateTitle->setText(t(tx::kCheckForUpdates));
     m_version->setText(tx::currentVersion(m_state->installedVersion()));
     m_version->setVisible(!m_state->installedVersion().isEmpty());

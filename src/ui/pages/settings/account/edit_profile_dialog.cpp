@@ -6,6 +6,7 @@
 #include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/window_block.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_view.h"
@@ -174,7 +175,7 @@ void EditProfileDialog::render()
     m_remove->setVisible(hasAvatar);
     for (QWidget* widget : {static_cast<QWidget*>(m_change), static_cast<QWidget*>(m_remove),
                             static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_nickname)})
-        widget->setEnabled(!m_saving);
+        setWorking(*widget, m_saving);
     m_save->setBusy(m_saving);
 }
 

@@ -3,7 +3,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/kit/working_button.h"
+#include "ui/kit/working_control.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"

@@ -284,18 +284,18 @@ QCoro::Task<> DataManagementSection::pickDateRange()
     renderState();
 }
 
-std::shared_ptr<JobControl> DataManagementSection::startJob(JobProgressView& progress)
+std::shared_ptr<JobControl> DataManagementSection::startJob(JobProgressView& progress, QWidget& startedBy)
 {
     auto control = std::make_shared<JobControl>();
-    progress.watch(control);
+    progress.watch(control, startedBy);
     renderState();
     return control;
 }
 
 void DataManagementSection::endJob(JobProgressView& progress)
 {
+    renderState(); // the button that started the job acts again, and takes the keys that Cancel had
     progress.stop();
-    renderState();
 }
 
 QCoro::Task<> DataManagementSection::doExport()
@@ -308,7 +308,7 @@ QCoro::Task<> DataManagementSection::doExport()
         co_return;
     QPointer self(this);
     m_exporting = true;
-    std::shared_ptr<JobControl> control = startJob(*m_exportProgress);
+    std::shared_ptr<JobControl> control = startJob(*m_exportProgress, *m_exportButton);
     std::optional<QDateTime> start;
     std::optional<QDateTime> end;
     if (m_range) {
@@ -409,7 +409,7 @@ QCoro::Task<> DataManagementSection::doImport()
     if (!self || !answer.toBool() || m_importing)
         co_return;
     m_importing = true;
-    std::shared_ptr<JobControl> control = startJob(*m_importProgress);
+    std::shared_ptr<JobControl> control = startJob(*m_importProgress, *m_importButton);
     ImportData job{path, mode, m_services.clock, control};
     ImportResult result;
     try {
@@ -494,7 +494,6 @@ void DataManagementSection::renderState()
     m_exportButton->setLabel(t(text::data::kExport));
     m_exportButton->setBusyLabel(t(text::data::kExporting));
     m_exportButton->setBusy(m_exporting);
-    m_exportButton->setEnabled(!m_exporting);
     m_exportButton->setAccessibleName(t(m_exporting ? text::data::kExporting : text::data::kExport));
 
     if (m_importFile) {
@@ -512,8 +511,8 @@ void DataManagementSection::renderState()
     m_modeNote->setText(t(m_mode == ImportMode::Replace ? text::data::kReplaceNote : text::data::kMergeNote));
     m_importButton->setLabel(t(text::data::kStartImport));
     m_importButton->setBusyLabel(t(text::data::kImporting));
+    m_importButton->setEnabled(m_importFile.has_value());
     m_importButton->setBusy(m_importing);
-    m_importButton->setEnabled(!m_importing && m_importFile.has_value());
     m_importButton->setAccessibleName(t(m_importing ? text::data::kImporting : text::data::kStartImport));
 }
 

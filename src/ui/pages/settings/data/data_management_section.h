@@ -74,7 +74,7 @@ protected:
 
 private:
     void openFolder(const QString& path);
-    std::shared_ptr<JobControl> startJob(JobProgressView& progress);
+    std::shared_ptr<JobControl> startJob(JobProgressView& progress, QWidget& startedBy);
     void endJob(JobProgressView& progress);
     void renderTexts();
     void renderState();

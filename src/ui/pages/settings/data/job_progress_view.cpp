@@ -1,6 +1,7 @@
 #include "ui/pages/settings/data/job_progress_view.h"
 
 #include "store/job_control.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/style/typography.h"
 
@@ -51,17 +52,18 @@ JobProgressView::JobProgressView(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_control)
             m_control->cancel();
-        m_cancel->setEnabled(false);
+        setWorking(*m_cancel, true);
     });
     m_cancel->setText(t(text::data::kCancel));
     m_cancel->setAccessibleName(t(text::data::kCancel));
     hide();
 }
 
-void JobProgressView::watch(std::shared_ptr<JobControl> control)
+void JobProgressView::watch(std::shared_ptr<JobControl> control, QWidget& startedBy)
 {
     m_control = std::move(control);
-    m_cancel->setEnabled(true);
+    m_startedBy = &startedBy;
+    setWorking(*m_cancel, false);
     refresh();
     show();
     m_poll->start();
@@ -80,6 +82,8 @@ void JobProgressView::stop()
 {
     m_poll->stop();
     m_control.reset();
+    if (window()->focusWidget() == m_cancel && m_startedBy && m_startedBy->isEnabled())
+        m_startedBy->setFocus(Qt::OtherFocusReason);
     hide();
 }
 

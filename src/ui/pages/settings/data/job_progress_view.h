@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -15,13 +16,14 @@ class JobControl;
 
 // How far a long job of the database worker got: a bar of the rows done of the rows to do, a line naming the
 // table being worked on, and a Cancel that asks the job to stop. Reads the job's control every 50 ms on this
-// thread, so the window never waits on the job. Hidden while it watches nothing.
+// thread, so the window never waits on the job. Hidden while it watches nothing: the keys that Cancel had go back to
+// the control that started the job.
 class JobProgressView final : public QWidget {
     Q_OBJECT
 public:
     explicit JobProgressView(QWidget* parent = nullptr);
 
-    void watch(std::shared_ptr<JobControl> control);
+    void watch(std::shared_ptr<JobControl> control, QWidget& startedBy);
     void stop();
     bool isWatching() const { return m_control != nullptr; }
 
@@ -32,6 +34,7 @@ private:
     void refresh();
 
     std::shared_ptr<JobControl> m_control;
+    QPointer<QWidget> m_startedBy;
     QProgressBar* m_bar;
     QLabel* m_line;
     QPushButton* m_cancel;

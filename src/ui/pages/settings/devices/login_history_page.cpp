@@ -9,6 +9,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/virtual_row_list.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/login_history_model.h"
@@ -90,7 +91,7 @@ const QList<QJsonObject>& LoginHistoryView::records() const
 
 QPushButton* LoginHistoryView::loadMoreButton() const
 {
-    return m_loadMore->isHidden() || m_footer->isHidden() ? nullptr : m_loadMore;
+    return m_footer->isHidden() ? nullptr : m_loadMore;
 }
 
 QCoro::Task<> LoginHistoryView::loadHistory()
@@ -136,7 +137,7 @@ void LoginHistoryView::render()
     m_none->setVisible(!m_loading && empty);
     m_scroll->setVisible(!empty);
     m_footer->setVisible(m_more);
-    m_loadMore->setVisible(!m_loading);
+    setWorking(*m_loadMore, m_loading);
     m_moreSpinner->setVisible(m_loading);
 }
 

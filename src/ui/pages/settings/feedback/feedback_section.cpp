@@ -119,8 +119,8 @@ void FeedbackSection::renderState()
 {
     const QString text = m_description->toPlainText();
     m_counter->setText(u"%1/%2"_s.arg(text.size()).arg(kMaxLength));
+    m_submit->setEnabled(!text.trimmed().isEmpty());
     m_submit->setBusy(m_submitting);
-    m_submit->setEnabled(!m_submitting && !text.trimmed().isEmpty());
 }
 
 QCoro::Task<> FeedbackSection::submit()
