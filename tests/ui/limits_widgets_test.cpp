@@ -4,6 +4,7 @@
 
 #include "cloud/backend_task_runner.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_section.h"
@@ -420,7 +421,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     settle();
     const auto deleteButton = [&] {
         for (QToolButton* b : view->listContent()->findChildren<QToolButton*>())
-            if (b->toolTip() == u"Delete")
+            if (b->toolTip() == plainTooltip(u"Delete"_s))
                 return b;
         return static_cast<QToolButton*>(nullptr);
     };

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -106,7 +107,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
         m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 24)));
         m_fab->setIconSize(QSize(24, 24));
         m_fab->setFixedSize(56, 56);
-        m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
+        m_fab->setToolTip(plainTooltip(t({u"Add Category Rule", u"添加分类规则"})));
         m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
         m_fab->setCursor(Qt::PointingHandCursor);
         m_fab->setProperty("buttonStyle", u"fab"_s);
