@@ -239,7 +239,8 @@ QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget*
     return label;
 }
 
-QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimitRule>& rule, QWidget* parent)
+QWidget* LimitsView::ruleSwitch(const QString& key, const QString& title, const std::optional<AppLimitRule>& rule,
+                                QWidget* parent)
 {
     if (!rule) {
         auto* none = new QWidget(parent);
@@ -251,7 +252,7 @@ QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimit
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* toggle = new ToggleSwitch(holder);
-    toggle->setAccessibleName(t({u"Enable Limit", u"启用限制"}) + u": "_s + key);
+    toggle->setAccessibleName(nameForRow(t({u"Enable Limit", u"启用限制"}), title));
     toggle->setChecked(rule->isEnabled);
     connect(toggle, &ToggleSwitch::toggled, this, [this, key](bool on) { this->toggle(key, on); });
     layout->addWidget(toggle);
@@ -302,7 +303,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         limit->setFixedWidth(70);
         static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
         layout->addWidget(limit);
-        layout->addWidget(ruleSwitch(parts.key, rule, row));
+        layout->addWidget(ruleSwitch(parts.key, parts.title, rule, row));
         edit = compactIconButton(IconName::Edit, ColorRole::TextMuted, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (parts.deletable && rule) {
@@ -323,7 +324,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         top->addWidget(badge);
         top->addLayout(names, 1);
         if (rule)
-            top->addWidget(ruleSwitch(parts.key, rule, row));
+            top->addWidget(ruleSwitch(parts.key, parts.title, rule, row));
         layout->addLayout(top);
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(8);
