@@ -321,6 +321,7 @@ void DataCleanerSection::renderTexts()
 {
     m_dayLabel->setText(isToday() ? t(text::data::kToday) : m_state.date.toString(u"yyyy-MM-dd"_s));
     m_dayLabel->setAccessibleName(m_dayLabel->text());
+    m_view->setAccessibleName(t(text::data::kUsageRecords));
     m_next->setEnabled(!isToday());
     m_next->setIcon(data_icons::icon(data_icons::kChevronRight, isToday() ? themeColor(ColorRole::Neutral400) : themeColor(ColorRole::Accent)));
     for (auto [button, tip] : {std::pair{m_previous, text::data::kPreviousDay}, {m_next, text::data::kNextDay},
