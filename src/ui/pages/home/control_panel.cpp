@@ -120,7 +120,6 @@ public:
     explicit CategoryChipScroll(QWidget* parent) : QScrollArea(parent)
     {
         setObjectName(u"categoryChips"_s);
-        setFocusPolicy(Qt::NoFocus); // Tab goes to its chips: the strip itself would be an unnamed stop
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

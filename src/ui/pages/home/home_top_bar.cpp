@@ -107,7 +107,7 @@ QWidget* HomeTopBar::makeDeviceSelector()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"deviceSelector"_s);
-    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to its pills: the area itself would be an unnamed stop
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to its pills, which come with the day: no unnamed stop before
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
