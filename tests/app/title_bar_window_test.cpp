@@ -10,6 +10,7 @@
 #include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/language_guard.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/notices/app_update_dialog.h"
@@ -271,10 +272,10 @@ TEST_F(TitleBarWindowTest, ThemeToggleFlipsTheModeAndItsTooltip)
     auto* toggle = bar->findChild<QToolButton*>(u"themeToggle"_s);
     ASSERT_NE(toggle, nullptr);
     context->themeMode().setThemeMode(ThemeMode::Dark);
-    EXPECT_EQ(toggle->toolTip(), u"Light"_s);
+    EXPECT_EQ(toggle->toolTip(), plainTooltip(u"Light"_s));
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(context->themeMode().mode(), ThemeMode::Light);
-    EXPECT_EQ(toggle->toolTip(), u"Dark"_s);
+    EXPECT_EQ(toggle->toolTip(), plainTooltip(u"Dark"_s));
 }
 
 TEST_F(TitleBarWindowTest, TooltipsAndNamesFollowALanguageChange)
@@ -284,14 +285,14 @@ TEST_F(TitleBarWindowTest, TooltipsAndNamesFollowALanguageChange)
     context->setSyncStatus(&status);
     auto* toggle = bar->findChild<QToolButton*>(u"themeToggle"_s);
     context->themeMode().setThemeMode(ThemeMode::Dark);
-    ASSERT_EQ(toggle->toolTip(), u"Light"_s);
+    ASSERT_EQ(toggle->toolTip(), plainTooltip(u"Light"_s));
 
     test::LanguageGuard chinese(Language::Chinese);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(bar, &change);
-    EXPECT_EQ(toggle->toolTip(), u"浅色"_s);
-    EXPECT_EQ(bar->findChild<NotificationBell*>()->toolTip(), u"通知"_s);
-    EXPECT_EQ(bar->syncIcon()->toolTip(), u"正在同步中..."_s);
+    EXPECT_EQ(toggle->toolTip(), plainTooltip(u"浅色"_s));
+    EXPECT_EQ(bar->findChild<NotificationBell*>()->toolTip(), plainTooltip(u"通知"_s));
+    EXPECT_EQ(bar->syncIcon()->toolTip(), plainTooltip(u"正在同步中..."_s));
     EXPECT_EQ(bar->findChild<UserMenuButton*>()->accessibleName(), u"用户"_s);
     EXPECT_EQ(bar->findChild<QAbstractButton*>(u"windowClose"_s)->accessibleName(), u"关闭"_s);
     context->setSyncStatus(nullptr);

@@ -1,6 +1,7 @@
 #include "settings_widgets_fixture.h"
 #include "keyboard_probe.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/category_screen.h"
@@ -95,7 +96,7 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
         for (const VirtualRowList::Row& row : list->rows()) {
             const QWidget* widget = list->widgetFor(row.key);
             for (const QAbstractButton* b : widget ? widget->findChildren<QAbstractButton*>() : QList<QAbstractButton*>{})
-                if (b->toolTip() == u"Delete Category")
+                if (b->toolTip() == plainTooltip(u"Delete Category"_s))
                     deletable.insert(row.key);
         }
         if (offset >= bar->maximum())

@@ -6,6 +6,7 @@
 #include "ui/pages/legal/legal_page.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -77,6 +78,9 @@ TEST_F(LegalPageTest, ShowsTheBackendDocumentAndKeepsACopy)
     EXPECT_EQ(page->versionLabel()->text(), u"v2.1"_s);
     EXPECT_TRUE(page->contentView()->toPlainText().contains(u"We keep little."_s));
     EXPECT_EQ(cacheFile(u"en"_s).value(u"content"_s).toString(), u"# Privacy\n\nWe keep *little*."_s);
+    // The keys stop on the text, which they scroll: a reader hears it named by its title.
+    ASSERT_TRUE(page->contentView()->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->contentView())->text(QAccessible::Name), u"Privacy"_s);
 }
 
 TEST_F(LegalPageTest, OfflineFirstOpeningShowsTheErrorAndRetryRecovers)

@@ -10,6 +10,7 @@
 #include "ui/components/mini_calendar.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
@@ -387,7 +388,7 @@ TEST_F(HomePageTest, ThePauseToggleStopsAndRestartsTracking)
     EXPECT_TRUE(paused);
     EXPECT_FALSE(aggregator->isRunning());
     EXPECT_EQ(page->topBar()->trackingToggle()->text(), u"Paused"_s);
-    EXPECT_EQ(page->topBar()->trackingToggle()->toolTip(), u"Resume tracking"_s);
+    EXPECT_EQ(page->topBar()->trackingToggle()->toolTip(), plainTooltip(u"Resume tracking"_s));
 
     page->topBar()->trackingToggle()->click();
     settle();

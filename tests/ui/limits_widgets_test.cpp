@@ -4,6 +4,7 @@
 
 #include "cloud/backend_task_runner.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_section.h"
@@ -355,9 +356,14 @@ TEST_F(LimitsWidgets, ACategoryHasOneColourInTheListAndInItsRuleEditor)
 // reader hears which app or category each acts on, in both languages and both looks.
 TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
 {
-    use(u"code"_s, 600);
+    UsageEvent code = test::appEvent(u"code"_s, test::localTime(2026, 3, 10, 8, 0, 0), 600);
+    code.appName = u"Visual Studio Code"_s;
+    worker().wait([code](SqliteService& store) { store.usageEvents().insertEvents({code}); });
     use(u"slack"_s, 300);
     AppLimitRule rule;
+    rule.appKey = u"code"_s;
+    rule.dailyLimitMinutes = 60;
+    store().limits().upsert(rule);
     rule.appKey = u"category:work"_s;
     rule.categoryId = u"work"_s;
     rule.dailyLimitMinutes = 30;
@@ -370,10 +376,12 @@ TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
         QStringList categories; // the rows with a rule
     };
     const Case cases[] = {
-        {"the dialog in English", Language::English, Presentation::Dialog, {u"Edit code"_s, u"Edit slack"_s},
-         {u"Enable Limit: category:work"_s, u"Edit Work"_s, u"Delete Work"_s}},
-        {"the narrow page in Chinese", Language::Chinese, Presentation::Page, {u"编辑 code"_s, u"编辑 slack"_s},
-         {u"启用限制: category:work"_s, u"编辑 Work"_s, u"删除 Work"_s}},
+        {"the dialog in English", Language::English, Presentation::Dialog,
+         {u"Enable Limit Visual Studio Code"_s, u"Edit Visual Studio Code"_s, u"Edit slack"_s},
+         {u"Enable Limit Work"_s, u"Edit Work"_s, u"Delete Work"_s}},
+        {"the narrow page in Chinese", Language::Chinese, Presentation::Page,
+         {u"启用限制 Visual Studio Code"_s, u"编辑 Visual Studio Code"_s, u"编辑 slack"_s},
+         {u"启用限制 Work"_s, u"编辑 Work"_s, u"删除 Work"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,7 +428,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     settle();
     const auto deleteButton = [&] {
         for (QToolButton* b : view->listContent()->findChildren<QToolButton*>())
-            if (b->toolTip() == u"Delete")
+            if (b->toolTip() == plainTooltip(u"Delete"_s))
                 return b;
         return static_cast<QToolButton*>(nullptr);
     };

@@ -11,6 +11,7 @@
 #include "ui/notices/notice_dialogs.h"
 #include "ui/notices/remote_config_controller.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -269,6 +270,21 @@ TEST(NoticeDialogs, WhatsNewCallsItsDismissalOnlyFromGotIt)
     EXPECT_EQ(dismissed, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
+}
+
+// The notice's text is a stop of the keys, which scroll it: a reader hears it named by the notice's title.
+TEST(NoticeDialogs, WhatsNewsTextIsNamedByItsTitle)
+{
+    Notice notice;
+    notice.type = NoticeType::whatsNew;
+    notice.title = u"Version 1.5"_s;
+    notice.body = u"Faster & lighter"_s;
+    test::RecordingUrlOpener opener;
+    WhatsNewDialog dialog(notice, {}, opener);
+    auto* body = dialog.findChild<QWidget*>(u"whatsNewBody"_s);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(body)->text(QAccessible::Name), u"Version 1.5"_s);
 }
 
 } // namespace

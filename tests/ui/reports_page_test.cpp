@@ -239,8 +239,8 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
 }
 
 // Every card has the same buttons, in its header and once opened below its text: a screen reader hears which report
-// each acts on.
-TEST_F(ReportsTest, EachCardsButtonsNameTheirReport)
+// each acts on, and the opened text, where the keys stop too, is named by its report.
+TEST_F(ReportsTest, EachCardsButtonsAndTextNameTheirReport)
 {
     addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
     addReport(u"w2"_s, u"weekly"_s, QDate(2026, 2, 23));
@@ -252,11 +252,25 @@ TEST_F(ReportsTest, EachCardsButtonsNameTheirReport)
         const QString report = u"Report "_s + card->report().date;
         card->setExpanded(true);
         QStringList named = test::stopNamesIn(*card);
-        named.removeAll(QString()); // the report's text, which a reader reads on its own
         std::ranges::sort(named);
         EXPECT_EQ(named, (QStringList{u"Collapse "_s + report, u"Export Image "_s + report, u"Regenerate "_s + report,
-                                      u"Share "_s + report, u"Share "_s + report}));
+                                      report, u"Share "_s + report, u"Share "_s + report}));
     }
+}
+
+// Tab goes through the tabs, the cards' buttons and an opened report's text: each stop is named and drawn as
+// focused.
+TEST_F(ReportsTest, EveryStopOfTheKeysIsNamedAndDrawsItsFocus)
+{
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 9), u"Daily"_s, u"# Day\n\nCode & docs."_s);
+    addReport(u"d2"_s, u"daily"_s, QDate(2026, 3, 8));
+    ReportsContent& content = openContent();
+    const QList<ReportCard*> cards = content.cards(u"daily"_s);
+    ASSERT_EQ(cards.size(), 2);
+    cards.first()->setExpanded(true);
+    test::expectEveryTabStopNamed(content, 40);
+    EXPECT_TRUE(test::namesOf(test::namedTabStops(content, 40)).contains(u"Daily 2026-03-09"_s));
+    test::expectEveryTabStopDrawsItsFocus(content, 40);
 }
 
 TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)

@@ -2,6 +2,7 @@
 
 #include "core/change_bus.h"
 #include "language_guard.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/pages/settings/exempt_apps_dialog.h"
@@ -224,7 +225,7 @@ TEST_F(SettingsListFixes, TheUncategorisedDefaultCanBeDeletedMovingItsRecords)
     ASSERT_TRUE(row);
     QAbstractButton* remove = nullptr;
     for (QAbstractButton* b : row->findChildren<QAbstractButton*>())
-        if (b->toolTip() == u"Delete Category")
+        if (b->toolTip() == plainTooltip(u"Delete Category"_s))
             remove = b;
     ASSERT_TRUE(remove) << "the synthetic default offers its delete";
     remove->click();

@@ -6,6 +6,7 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/page_state_view.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
@@ -1589,7 +1590,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QWidget* last = t.find<TaskTableView>()->openList()->rowWidgets().last();
                           QList<QToolButton*> buttons = last->findChildren<QToolButton*>();
                           ASSERT_FALSE(buttons.isEmpty());
-                          EXPECT_EQ(buttons.last()->toolTip(), u"Start"_s);
+                          EXPECT_EQ(buttons.last()->toolTip(), plainTooltip(u"Start"_s));
                           buttons.last()->click();
                       }},
         KeepPlaceCase{"SearchKeystroke",

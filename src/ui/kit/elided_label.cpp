@@ -1,5 +1,7 @@
 #include "ui/kit/elided_label.h"
 
+#include "ui/kit/plain_tooltip.h"
+
 #include <QPainter>
 
 namespace orvane {
@@ -17,12 +19,6 @@ QString boundedForDisplay(const QString& text)
     return text.size() <= kMaxShownCharacters ? text : text.left(kMaxShownCharacters) + u'…';
 }
 
-// The whole text as a tooltip. As rich text, the tooltip wraps its lines instead of running off the screen.
-QString wrappingTooltip(const QString& text)
-{
-    return u"<p>"_s + text.toHtmlEscaped() + u"</p>"_s;
-}
-
 } // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
@@ -36,13 +32,13 @@ void ElidedLabel::setText(const QString& text)
 {
     QLabel::setText(boundedForDisplay(text));
     if (m_tooltip)
-        setToolTip(wrappingTooltip(QLabel::text()));
+        setToolTip(plainTooltip(QLabel::text()));
 }
 
 void ElidedLabel::setWholeTextTooltip(bool on)
 {
     m_tooltip = on;
-    setToolTip(on ? wrappingTooltip(text()) : QString());
+    setToolTip(on ? plainTooltip(text()) : QString());
 }
 
 void ElidedLabel::setColor(const QColor& color)

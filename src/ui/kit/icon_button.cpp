@@ -1,5 +1,6 @@
 #include "ui/kit/icon_button.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/row_control_name.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ void IconButton::setIconRole(ColorRole role)
 void IconButton::setToolTipText(const QString& tooltip)
 {
     m_tooltip = tooltip;
-    setToolTip(tooltip.toHtmlEscaped());
+    setToolTip(plainTooltip(tooltip));
     setAccessibleName(nameForRow(tooltip, m_rowItem));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/notices/notice_banner.h"
 
 #include "core/spawn.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
@@ -87,7 +88,7 @@ private:
         layout.endLayout();
         if (text() != shown)
             setText(shown);
-        setToolTip(shown == m_full ? QString() : m_full.toHtmlEscaped());
+        setToolTip(shown == m_full ? QString() : plainTooltip(m_full));
     }
 
     QString m_full;

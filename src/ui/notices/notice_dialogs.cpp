@@ -130,6 +130,7 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     m_image->setObjectName(u"whatsNewImage"_s);
     m_image->hide();
     m_body->setObjectName(u"whatsNewBody"_s);
+    m_body->setAccessibleName(m_notice.title);
     m_body->setMarkdownText(m_notice.body);
     setTextStyle(*m_body, TextStyle::Lead);
     m_body->setFrameShape(QFrame::NoFrame);

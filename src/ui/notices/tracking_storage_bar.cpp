@@ -1,6 +1,7 @@
 #include "ui/notices/tracking_storage_bar.h"
 
 #include "tracking/usage_persistor.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -43,7 +44,7 @@ void TrackingStorageBar::changeEvent(QEvent* event)
 void TrackingStorageBar::follow()
 {
     setVisible(m_persistor.storageFailing());
-    setToolTip(m_persistor.storageError());
+    setToolTip(plainTooltip(m_persistor.storageError()));
 }
 
 void TrackingStorageBar::retranslate()

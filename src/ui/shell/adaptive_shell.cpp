@@ -1,6 +1,7 @@
 #include "ui/shell/adaptive_shell.h"
 
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
@@ -161,7 +162,7 @@ void AdaptiveShell::rebuildButtons()
     for (int i = 0; i < m_destinations.size(); ++i) {
         QToolButton* railButton = makeButton(i, true);
         railButton->setObjectName(u"railDestination%1"_s.arg(i));
-        railButton->setToolTip(m_destinations[i].label.toHtmlEscaped());
+        railButton->setToolTip(plainTooltip(m_destinations[i].label));
         railButton->setAccessibleName(m_destinations[i].label);
         m_railLayout->addWidget(railButton, 0, Qt::AlignHCenter);
         m_railButtons.append(railButton);

@@ -1,6 +1,7 @@
 #include "ui/shell/sync_status_icon.h"
 
 #include "core/sync_status.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/shell/title_bar_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
@@ -80,7 +81,7 @@ void SyncStatusIcon::refresh()
         error = m_source->lastSyncError();
     m_state = m_source && m_source->syncProgress() ? State::Syncing : (error ? State::Failed : State::Idle);
     const QString tip = m_state == State::Syncing ? t(text::kSyncing) : error.value_or(QString());
-    setToolTip(tip.toHtmlEscaped());
+    setToolTip(plainTooltip(tip));
     setAccessibleName(tip);
     setVisible(m_state != State::Idle);
     update();

@@ -2,10 +2,12 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/choosable.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/labelled_field.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/shell/window_caption_button.h"
+#include "ui/style/app_theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringListModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,6 +132,34 @@ TEST(FocusRing, EveryKindOfControlDrawsItsFocusInBothThemes)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     test::expectEveryTabStopDrawsItsFocus(window, 60);
+}
+
+// A field one types into shows that it has the keys by its own border, beside its caret: a form's line and its box
+// of several lines alike, in both themes. Its left edge holds the border only (the caret stands inside).
+TEST(FocusRing, AFormsFieldsShowTheKeysByTheirBorder)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    const LabelledField line = labelledField(u"Name"_s, QString(), 0, false, &window);
+    column->addWidget(line.box);
+    QPlainTextEdit* box = formTextArea(u"Description"_s, 3, &window);
+    column->addWidget(box);
+    window.resize(320, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto leftEdge = [](QWidget& field) { return field.grab(QRect(0, 0, 3, field.height())).toImage(); };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, dark);
+        QCoreApplication::processEvents();
+        for (QWidget* field : {static_cast<QWidget*>(line.edit), static_cast<QWidget*>(box)}) {
+            field->clearFocus();
+            const QImage unfocused = leftEdge(*field);
+            test::focusInActiveWindow(*field, Qt::TabFocusReason);
+            EXPECT_NE(leftEdge(*field), unfocused) << "no focused border: " << field->metaObject()->className();
+        }
+    }
+    AppTheme::apply(*qApp, false);
 }
 
 } // namespace

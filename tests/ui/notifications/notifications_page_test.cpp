@@ -1,3 +1,4 @@
+#include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 #include "support/store_test.h"
 #include "ui/kit/snack_bar.h"
@@ -127,6 +128,21 @@ TEST_F(NotificationsPageTest, EmptyStoreShowsTheEmptyViewWithoutMarkAll)
     NotificationsPage* page = open();
     EXPECT_EQ(page->view(), NotificationsPage::View::Empty);
     EXPECT_FALSE(page->markAllVisible());
+}
+
+// The keys stop on the header's buttons and on the list, which they scroll (its rows take none): each stop is named
+// for what it shows, in the language shown, and draws its focus.
+TEST_F(NotificationsPageTest, EveryStopOfTheKeysIsNamedInTheLanguageShownAndDrawsItsFocus)
+{
+    add(u"custom"_s, false, 5, u"Limits & breaks"_s);
+    add(u"goal_achieved"_s, true, 50);
+    NotificationsPage* page = open();
+    EXPECT_EQ(test::namesOf(test::namedTabStops(*page, 20)),
+              (QStringList{u"Back"_s, u"Mark All Read"_s, u"Filter"_s, u"Notifications"_s}));
+    test::switchLanguage(window, Language::Chinese);
+    EXPECT_EQ(test::namesOf(test::namedTabStops(*page, 20)),
+              (QStringList{u"返回"_s, u"全部已读"_s, u"筛选"_s, u"通知"_s}));
+    test::expectEveryTabStopDrawsItsFocus(*page, 20);
 }
 
 TEST_F(NotificationsPageTest, TheEmptyBellTakesTheColourOfEachThemeAppliedAfterwards)

@@ -4,6 +4,7 @@
 #include "support/event_waits.h"
 #include "ui/keyboard_probe.h"
 #include "ui/kit/accessible_click.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/avatar_image.h"
@@ -223,7 +224,7 @@ TEST_F(EditProfileTest, AProfileNotReadYetCannotBeEditedAndOnceReadTheEditKeepsT
 
     QAbstractButton* edit = child(u"editProfile"_s, section);
     EXPECT_FALSE(edit->isEnabled());
-    EXPECT_EQ(edit->toolTip(), u"Your profile has not loaded yet. It can be edited once the cloud is reachable."_s);
+    EXPECT_EQ(edit->toolTip(), plainTooltip(u"Your profile has not loaded yet. It can be edited once the cloud is reachable."_s));
     EXPECT_EQ(edit->accessibleName(), u"Edit Profile"_s);
     edit->click();
     EXPECT_FALSE(overlayOpen());
@@ -234,7 +235,7 @@ TEST_F(EditProfileTest, AProfileNotReadYetCannotBeEditedAndOnceReadTheEditKeepsT
 
     clock().advance(UserProfileState::kRetry.count());
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isEnabled(); }, 30000));
-    EXPECT_EQ(edit->toolTip(), u"Edit Profile"_s);
+    EXPECT_EQ(edit->toolTip(), plainTooltip(u"Edit Profile"_s));
     edit->click();
     EditProfileDialog* editor = overlayContent<EditProfileDialog>();
     ASSERT_NE(editor, nullptr);

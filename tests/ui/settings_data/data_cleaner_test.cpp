@@ -1,6 +1,7 @@
 #include "data_cleaner_fixture.h"
 
 #include "support/event_waits.h"
+#include "ui/keyboard_probe.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -89,6 +90,21 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
     for (QLabel* label : editor->findChildren<QLabel*>())
         empty |= label->isVisible() && label->text() == u"No data available"_s;
     EXPECT_TRUE(empty);
+}
+
+// The keys stop on the day's buttons and on the list of records, which they move through: each stop is named for
+// what it shows, in the language shown, and draws its focus.
+TEST_F(DataCleanerTest, EveryStopOfTheKeysIsNamedInTheLanguageShownAndDrawsItsFocus)
+{
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600)});
+    open();
+    ASSERT_EQ(editor->model().rowCount(), 1);
+    EXPECT_EQ(test::stopNamesIn(*editor),
+              (QStringList{u"Previous day"_s, u"Today"_s, u"Next day"_s, u"Refresh Log"_s, u"Usage Records"_s}));
+    test::switchLanguage(window, Language::Chinese);
+    EXPECT_EQ(test::stopNamesIn(*editor),
+              (QStringList{u"前一天"_s, u"今天"_s, u"后一天"_s, u"刷新日志"_s, u"使用记录"_s}));
+    test::expectEveryTabStopDrawsItsFocus(*editor, 10);
 }
 
 TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)

@@ -1,3 +1,4 @@
+#include "ui/kit/plain_tooltip.h"
 #include "ui/language_guard.h"
 #include "support/fake_sync_status.h"
 #include "support/store_test.h"
@@ -48,7 +49,7 @@ TEST_F(NotificationBellStore, ReadsTheUnreadCountAndKeepsItWhenAReadFails)
     NotificationBell bell(worker());
     waitForStoreJobs();
     EXPECT_EQ(bell.unreadCount(), 2);
-    EXPECT_EQ(bell.toolTip(), u"Notifications"_s);
+    EXPECT_EQ(bell.toolTip(), plainTooltip(u"Notifications"_s));
     add(false);
     bell.reload();
     waitForStoreJobs();
@@ -92,7 +93,7 @@ TEST_F(SyncIndicator, TurnsWhileASyncRunsAndShowsTheFailureAfterwards)
     status.setProgress(0.0);
     EXPECT_EQ(icon.state(), SyncStatusIcon::State::Syncing);
     EXPECT_TRUE(icon.isTurning());
-    EXPECT_EQ(icon.toolTip(), u"Syncing..."_s);
+    EXPECT_EQ(icon.toolTip(), plainTooltip(u"Syncing..."_s));
     status.setProgress(0.6); // a later value keeps the same turn going
     EXPECT_TRUE(icon.isTurning());
     status.setError(u"<b>Network</b> unreachable"_s); // an error arriving mid-sync: still syncing
@@ -104,7 +105,7 @@ TEST_F(SyncIndicator, TurnsWhileASyncRunsAndShowsTheFailureAfterwards)
     EXPECT_EQ(icon.angle(), 0);
     EXPECT_FALSE(icon.isHidden());
     EXPECT_EQ(icon.accessibleName(), u"<b>Network</b> unreachable"_s);
-    EXPECT_EQ(icon.toolTip(), u"&lt;b&gt;Network&lt;/b&gt; unreachable"_s);
+    EXPECT_EQ(icon.toolTip(), u"<p>&lt;b&gt;Network&lt;/b&gt; unreachable</p>"_s);
 
     // The next good sync clears the error and the icon goes away.
     status.setProgress(0.1);

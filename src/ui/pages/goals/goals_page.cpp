@@ -7,6 +7,7 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/goals/goal_card.h"
@@ -373,7 +374,7 @@ void GoalsPage::render()
     m_fab->setVisible(list.hasValue() && !list.value()->isEmpty());
     m_fab->raise();
     if (list.hasError()) {
-        m_errorText->setToolTip(list.error().toHtmlEscaped());
+        m_errorText->setToolTip(plainTooltip(list.error()));
         m_stack->showError(t(text::kGoalsLoadFailed));
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/tab_order.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
@@ -119,7 +120,6 @@ public:
     explicit CategoryChipScroll(QWidget* parent) : QScrollArea(parent)
     {
         setObjectName(u"categoryChips"_s);
-        setFocusPolicy(Qt::NoFocus); // Tab goes to its chips: the strip itself would be an unnamed stop
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -252,7 +252,7 @@ void ControlPanel::relabel()
 {
     m_allChip->setText(t(text::kAllCategories));
     m_allChip->setMinimumWidth(m_allChip->sizeHint().width() + 2); // room for rounding: the label is never cut
-    m_bannerStop->setToolTip(t(text::kStop).toHtmlEscaped());
+    m_bannerStop->setToolTip(plainTooltip(t(text::kStop)));
     m_bannerStop->setAccessibleName(t(text::kStop));
     m_noActiveTasks->setText(t(text::kNoActiveTasks));
     m_createTaskHint->setText(t(text::kCreateTaskHint));

@@ -1,5 +1,6 @@
 #include "ui/pages/home/home_top_bar.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/tab_order.h"
 #include "ui/kit/window_width_sizes.h"
 #include "ui/pages/home/home_icons.h"
@@ -42,7 +43,7 @@ protected:
 private:
     void relabel()
     {
-        setToolTip(t(m_name).toHtmlEscaped());
+        setToolTip(plainTooltip(t(m_name)));
         setAccessibleName(t(m_name));
     }
 
@@ -106,7 +107,7 @@ QWidget* HomeTopBar::makeDeviceSelector()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"deviceSelector"_s);
-    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to its pills: the area itself would be an unnamed stop
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to its pills, which come with the day: no unnamed stop before
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,7 +136,7 @@ void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
     const QColor color = trackingPaused ? hueColor(Hue::Orange) : hueColor(Hue::Green);
     m_toggle->setIcon(homeIcon(trackingPaused ? HomeIcon::PauseCircleFilled : HomeIcon::PlayCircleFilled, color, 18));
     m_toggle->setText(t(trackingPaused ? text::kTrackingPaused : text::kTracking));
-    m_toggle->setToolTip(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking).toHtmlEscaped());
+    m_toggle->setToolTip(plainTooltip(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking)));
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setAccessibleDescription(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking));
     setStyleProperty(*m_toggle, "paused", trackingPaused ? u"true"_s : u"false"_s);

@@ -3,6 +3,7 @@
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/row_control_name.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_texts.h"
@@ -48,7 +49,7 @@ QToolButton* actionButton(const Bi& label, const QIcon& icon, const std::functio
     button->setFixedSize(32, 32);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(t(label).toHtmlEscaped());
+    button->setToolTip(plainTooltip(t(label)));
     button->setAccessibleName(nameForRow(t(label), parent->accessibleName()));
     QObject::connect(button, &QToolButton::clicked, parent, [action] {
         if (action)
@@ -128,7 +129,7 @@ TaskActionCard::TaskActionCard(const Clock& clock, const Tasks& task, const QDat
 QToolButton* TaskActionCard::button(const QString& label) const
 {
     for (QToolButton* button : findChildren<QToolButton*>()) {
-        if (button->toolTip() == label.toHtmlEscaped())
+        if (button->toolTip() == plainTooltip(label))
             return button;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "ui/pages/insights/insights_task_tree.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/insights/insights_widgets.h"
@@ -59,7 +60,7 @@ void TaskTreeRow::setLine(const Line& line, int index)
     m_line = line;
     setText(line.title);
     setAccessibleName(line.title);
-    setToolTip(line.title.toHtmlEscaped());
+    setToolTip(plainTooltip(line.title));
     const bool opens = line.open.has_value();
     setEnabled(opens || line.kind == Kind::Task);
     setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);

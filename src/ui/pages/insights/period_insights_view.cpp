@@ -315,7 +315,7 @@ void PeriodInsightsView::buildNarrow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* scroll = new QScrollArea(m_narrowBody);
-    scroll->setFocusPolicy(Qt::NoFocus); // the pills take the keys; no unnamed stop before them
+    scroll->setFocusPolicy(Qt::NoFocus); // the pills, which come with the data, take the keys; no unnamed stop before
     scroll->setFixedHeight(48);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

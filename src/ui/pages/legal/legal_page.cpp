@@ -142,6 +142,7 @@ bool LegalPage::isShowingError() const
 void LegalPage::render()
 {
     m_title->setText(titleText());
+    m_content->setAccessibleName(titleText());
     m_version->setText(m_document.version.isEmpty() ? QString() : u"v"_s + m_document.version);
     m_version->setVisible(!m_document.version.isEmpty());
     if (m_loading) {

@@ -352,6 +352,7 @@ void NotificationsPage::retranslate()
 {
     m_back->setToolTipText(t(text::kBack));
     m_title->setText(t(text::kNotificationsTitle));
+    m_scroll->setAccessibleName(m_title->text()); // its rows take no keys: the list itself does, which scroll it
     m_markAll->setToolTipText(t(text::kMarkAllRead));
     m_filter->setToolTipText(t(text::kFilter));
     m_emptyText->setText(t(text::kNoNotifications));

@@ -150,6 +150,7 @@ void ReportCard::buildBody()
     m_body->setObjectName(u"reportCardBody"_s);
     m_content = new SafeMarkdownView(m_linkOpener, m_body);
     m_content->setObjectName(u"reportContent"_s);
+    m_content->setAccessibleName(readerName());
     MarkdownLook look;
     look.bodyPixels = 14;
     look.lineHeight = 1.6;

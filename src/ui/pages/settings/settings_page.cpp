@@ -55,7 +55,9 @@ constexpr int kColumnMaxWidth = 800;
 QScrollArea* scrollArea(QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
-    area->setFocusPolicy(Qt::NoFocus); // its sections' controls take the keys, which scroll it; no unnamed stop
+    // Its sections' controls take the keys, which scroll it. A section may show none (Devices while signed out, an
+    // account loading), where the app-wide rule would leave the area an unnamed stop.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "core/spawn.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/category_dialogs.h"
 #include "ui/pages/tasks/mobile_task_list.h"
@@ -158,11 +159,11 @@ void AdaptiveTaskPage::renderTitleBar()
     const bool kanban = m_state->viewMode().mode() == TaskViewMode::Kanban;
     const QString toggleName = t(kanban ? tasktext::kToTable : tasktext::kToKanban);
     m_viewToggle->setIcon(QIcon(renderIconPixmap(kanban ? IconName::ViewList : IconName::GridView, iconColor, 22)));
-    m_viewToggle->setToolTip(toggleName.toHtmlEscaped());
+    m_viewToggle->setToolTip(plainTooltip(toggleName));
     m_viewToggle->setAccessibleName(toggleName);
     m_viewToggle->setVisible(!m_narrow);
     m_refresh->setIcon(QIcon(renderIconPixmap(IconName::Refresh, iconColor, 22)));
-    m_refresh->setToolTip(t(tasktext::kRefresh).toHtmlEscaped());
+    m_refresh->setToolTip(plainTooltip(t(tasktext::kRefresh)));
     m_refresh->setAccessibleName(t(tasktext::kRefresh));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/row_control_name.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -46,7 +47,7 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
         button->setIcon(QIcon(renderIconPixmap(action.icon, themeColor(ColorRole::OnAccent), 22)));
         button->setIconSize(QSize(22, 22));
         button->setAccessibleName(nameForRow(action.name, front->accessibleName()));
-        button->setToolTip(action.name.toHtmlEscaped());
+        button->setToolTip(plainTooltip(action.name));
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setObjectName(u"swipeAction"_s);

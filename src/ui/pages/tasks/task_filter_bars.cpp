@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_filter_bars.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/search_field.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -138,7 +139,7 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     followTheme(*glyph, [glyph, icon] { glyph->setPixmap(renderIconPixmap(icon, themeColor(ColorRole::TextMuted), 16)); });
     box = new QComboBox(pill);
     box->setAccessibleName(name);
-    box->setToolTip(name.toHtmlEscaped());
+    box->setToolTip(plainTooltip(name));
     for (const FilterChoice& choice : choices)
         box->addItem(choice.label, choice.value);
     setTextStyle(*box, TextStyle::Caption);
@@ -264,7 +265,7 @@ void DesktopFilterBar::relabel()
     m_search->setAccessibleName(t(tasktext::kSearch));
     const auto relabelBox = [](QComboBox* box, const QString& name, const QList<taskui::FilterChoice>& choices) {
         box->setAccessibleName(name);
-        box->setToolTip(name.toHtmlEscaped());
+        box->setToolTip(plainTooltip(name));
         for (qsizetype i = 0; i < choices.size() && i < box->count(); ++i)
             box->setItemText(int(i), choices[i].label);
     };

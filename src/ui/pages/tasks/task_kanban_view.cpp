@@ -4,6 +4,7 @@
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/pages/tasks/column_category.h"
 #include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
@@ -197,7 +198,7 @@ bool DraggableTaskCard::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (m_title.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), u"<p>"_s + m_summary.task.title.left(1000).toHtmlEscaped() + u"</p>"_s,
+            QToolTip::showText(help->globalPos(), plainTooltip(m_summary.task.title.left(1000)),
                                this);
         else
             QToolTip::hideText();

@@ -4,6 +4,7 @@
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/pill.h"
 #include "core/spawn.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_summary.h"
@@ -87,7 +88,7 @@ CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidge
     m_box->setObjectName(u"taskCompletion"_s);
     setTask(task);
     if (!m_box->isEnabled())
-        setToolTip(t(tasktext::kLockedCannotComplete).toHtmlEscaped());
+        setToolTip(plainTooltip(t(tasktext::kLockedCannotComplete)));
     connect(m_box, &QCheckBox::clicked, this, [this](bool checked) { m_actions.setCompleted(m_task, checked); });
 }
 

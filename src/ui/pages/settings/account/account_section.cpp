@@ -11,6 +11,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/auth/login_page.h"
@@ -127,7 +128,7 @@ void AccountSection::render()
     m_edit->setToolTipText(t(text::account::kEditProfile));
     m_edit->setAccessibleDescription(notLoaded);
     if (!editable)
-        m_edit->setToolTip(notLoaded.toHtmlEscaped());
+        m_edit->setToolTip(plainTooltip(notLoaded));
     if (!m_actions || m_actionsWide != m_wide) {
         m_actionsWide = m_wide;
         buildActions(); // the buttons of a wide window and the rows of a narrow one differ in kind

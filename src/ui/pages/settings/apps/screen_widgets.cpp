@@ -2,6 +2,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/working_control.h"
 #include "ui/style/layout_scale.h"
@@ -258,7 +259,7 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
     chip->setProperty("chipStyle", u"category"_s); // the sheet's rule, whatever name a screen gives the chip
     chip->setText(u"● "_s + name);
     chip->setAccessibleName(name);
-    chip->setToolTip(t({u"Switch Category", u"切换分类"}).toHtmlEscaped());
+    chip->setToolTip(plainTooltip(t({u"Switch Category", u"切换分类"})));
     followTheme(*chip, [chip, color, small] {
         chip->setIcon(QIcon(renderIconPixmap(IconName::ArrowDropDown, tintText(color, themeIsDark()), small ? 14 : 16)));
     });
@@ -278,7 +279,7 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     setTextStyle(*tag, TextStyle::CaptionStrong);
     const QFont f = textStyleFont(tag->font(), TextStyle::CaptionStrong);
     tag->setText(QFontMetrics(f).elidedText(u"● "_s + name, Qt::ElideRight, width - 12));
-    tag->setToolTip(name.toHtmlEscaped());
+    tag->setToolTip(plainTooltip(name));
     tag->setMaximumWidth(width);
     setCategoryTint(*tag, color);
     return tag;

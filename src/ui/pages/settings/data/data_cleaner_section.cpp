@@ -12,6 +12,7 @@
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_icons.h"
@@ -49,7 +50,7 @@ QToolButton* iconButton(const char* path, const QColor& color, const QString& ti
     button->setIcon(data_icons::icon(path, color));
     button->setIconSize({20, 20});
     button->setAutoRaise(true);
-    button->setToolTip(tip.toHtmlEscaped());
+    button->setToolTip(plainTooltip(tip));
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -320,11 +321,12 @@ void DataCleanerSection::renderTexts()
 {
     m_dayLabel->setText(isToday() ? t(text::data::kToday) : m_state.date.toString(u"yyyy-MM-dd"_s));
     m_dayLabel->setAccessibleName(m_dayLabel->text());
+    m_view->setAccessibleName(t(text::data::kUsageRecords));
     m_next->setEnabled(!isToday());
     m_next->setIcon(data_icons::icon(data_icons::kChevronRight, isToday() ? themeColor(ColorRole::Neutral400) : themeColor(ColorRole::Accent)));
     for (auto [button, tip] : {std::pair{m_previous, text::data::kPreviousDay}, {m_next, text::data::kNextDay},
                                {m_refresh, text::data::kRefreshLog}}) {
-        button->setToolTip(t(tip).toHtmlEscaped());
+        button->setToolTip(plainTooltip(t(tip)));
         button->setAccessibleName(t(tip));
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
@@ -500,7 +501,7 @@ void DataManagementSection::renderState()
         const QString name = lastPathElement(*m_importFile);
         m_fileValue->setText(m_fileValue->fontMetrics().elidedText(name, Qt::ElideRight,
                                                                    std::max(120, m_fileValue->width())));
-        m_fileValue->setToolTip(name.toHtmlEscaped());
+        m_fileValue->setToolTip(plainTooltip(name));
         m_fileValue->setForegroundRole(QPalette::Link);
     } else {
         m_fileValue->setText(t(text::data::kNoFileSelected));

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/data/record_delegate.h"
 
+#include "ui/kit/plain_tooltip.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/pages/settings/data/usage_events_model.h"
@@ -338,7 +339,7 @@ bool RecordDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event->globalPos(), tip.toHtmlEscaped(), view->viewport());
+        QToolTip::showText(event->globalPos(), plainTooltip(tip), view->viewport());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/plain_tooltip.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -106,7 +107,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
         m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 24)));
         m_fab->setIconSize(QSize(24, 24));
         m_fab->setFixedSize(56, 56);
-        m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
+        m_fab->setToolTip(plainTooltip(t({u"Add Category Rule", u"添加分类规则"})));
         m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
         m_fab->setCursor(Qt::PointingHandCursor);
         m_fab->setProperty("buttonStyle", u"fab"_s);
@@ -238,7 +239,8 @@ QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget*
     return label;
 }
 
-QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimitRule>& rule, QWidget* parent)
+QWidget* LimitsView::ruleSwitch(const QString& key, const QString& title, const std::optional<AppLimitRule>& rule,
+                                QWidget* parent)
 {
     if (!rule) {
         auto* none = new QWidget(parent);
@@ -250,7 +252,7 @@ QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimit
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* toggle = new ToggleSwitch(holder);
-    toggle->setAccessibleName(t({u"Enable Limit", u"启用限制"}) + u": "_s + key);
+    toggle->setAccessibleName(nameForRow(t({u"Enable Limit", u"启用限制"}), title));
     toggle->setChecked(rule->isEnabled);
     connect(toggle, &ToggleSwitch::toggled, this, [this, key](bool on) { this->toggle(key, on); });
     layout->addWidget(toggle);
@@ -301,7 +303,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         limit->setFixedWidth(70);
         static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
         layout->addWidget(limit);
-        layout->addWidget(ruleSwitch(parts.key, rule, row));
+        layout->addWidget(ruleSwitch(parts.key, parts.title, rule, row));
         edit = compactIconButton(IconName::Edit, ColorRole::TextMuted, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (parts.deletable && rule) {
@@ -322,7 +324,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         top->addWidget(badge);
         top->addLayout(names, 1);
         if (rule)
-            top->addWidget(ruleSwitch(parts.key, rule, row));
+            top->addWidget(ruleSwitch(parts.key, parts.title, rule, row));
         layout->addLayout(top);
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(8);

@@ -60,7 +60,8 @@ private:
     QWidget* appRow(const AppManagementItem& item);
     QWidget* categoryRow(const UsageType& type);
     QWidget* limitText(const std::optional<AppLimitRule>& rule, QWidget* parent);
-    QWidget* ruleSwitch(const QString& key, const std::optional<AppLimitRule>& rule, QWidget* parent);
+    QWidget* ruleSwitch(const QString& key, const QString& title, const std::optional<AppLimitRule>& rule,
+                        QWidget* parent);
     void openEditor(QString key, QString label, QString subtitle, std::optional<LimitRuleEditor::Category> category);
     QCoro::Task<> toggle(QString key, bool enabled);
     QCoro::Task<> confirmDelete(QString key);
