@@ -175,6 +175,27 @@ inline QImage shownAround(QWidget& control)
     return window->grab(placed.adjusted(-4, -4, 4, 4) & window->rect()).toImage();
 }
 
+// Tab from the control before `field` gives it the keys, and the window shows it round `box`, which frames the
+// field: its left edge and a few pixels beside it change (the field's caret stands further in).
+inline void expectTabShowsTheKeysRound(QWidget& field, QWidget& box)
+{
+    const auto leftEdge = [&box] {
+        const QRect placed(box.mapTo(box.window(), QPoint(0, 0)), box.size());
+        return box.window()->grab(QRect(placed.left() - 4, placed.top() - 4, 8, placed.height() + 8)).toImage();
+    };
+    focusInActiveWindow(field, Qt::TabFocusReason);
+    QTest::keyClick(&field, Qt::Key_Backtab);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before, &field);
+    QCoreApplication::processEvents();
+    const QImage away = leftEdge();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    QCoreApplication::processEvents();
+    EXPECT_NE(leftEdge(), away) << "only the caret shows the keys in " << box.objectName().toStdString();
+}
+
 // Every control that Tab reaches from the first one in `area`, over at most `presses` presses, draws its focus in
 // the light and the dark theme: what the window shows round it changes as the focus leaves it.
 inline void expectEveryTabStopDrawsItsFocus(QWidget& area, int presses)

@@ -206,6 +206,20 @@ TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForIt
     EXPECT_TRUE(!overlay || overlay->isFinished());
 }
 
+// The editor's number boxes show that their field has the keys, when Tab brings them there: the field draws no
+// frame, its box does, and the box's edge changes (the caret alone would stand inside, away from it).
+TEST_F(LimitsWidgets, TheNumberBoxesShowWhenTabBringsThemTheKeys)
+{
+    auto* editor = new LimitRuleEditor(u"code"_s, u"Code"_s, u"code"_s, std::nullopt, std::nullopt,
+                                       [](AppLimitRule) -> QCoro::Task<> { co_return; }, {}, clock());
+    Overlay::open(window.get(), editor, {});
+    settle();
+    for (QLineEdit* field : {editor->limitField(), editor->warningField()}) {
+        SCOPED_TRACE(field->accessibleName().toStdString());
+        test::expectTabShowsTheKeysRound(*field, *field->parentWidget());
+    }
+}
+
 TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
 {
     use(u"code"_s, 600);

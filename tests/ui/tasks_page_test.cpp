@@ -211,6 +211,25 @@ TEST_F(TaskPageTest, QuickAddCreatesTrimmedTasksAndKeepsTheFocus)
     EXPECT_EQ(tableTitles(), QStringList{u"Buy milk"_s});
 }
 
+// The rows that add a task, in the table and on the board, show that their field has the keys when Tab brings them
+// there: the field draws no frame, the row holds it.
+TEST_F(TaskPageTest, TheRowsThatAddATaskShowWhenTabBringsThemTheKeys)
+{
+    show();
+    page->state().filter().selectCategory(life);
+    settle();
+    QLineEdit* field = find<TaskTableView>()->quickAddRow()->field();
+    ASSERT_NE(field, nullptr);
+    test::expectTabShowsTheKeysRound(*field, *find<TaskTableView>()->quickAddRow());
+    page->viewToggle()->click();
+    settle();
+    auto* board = find<TaskKanbanView>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->columns().isEmpty());
+    QLineEdit* add = board->columns().first()->addField();
+    test::expectTabShowsTheKeysRound(*add, *add->parentWidget());
+}
+
 TEST_F(TaskPageTest, TableRowsStandOneBelowTheOtherAtTheirFullHeight)
 {
     show();

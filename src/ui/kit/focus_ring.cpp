@@ -33,9 +33,22 @@ bool typesText(const QWidget& widget)
     return qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr;
 }
 
-bool wantsRing(const QWidget* widget)
+// A field drawn without a frame of its own sits in a box or row that frames it (a number with its unit, a row that
+// adds a task): without the ring, only its caret would show that it has the keys.
+bool framedByItsBox(const QWidget& widget)
 {
-    return widget && !widget->isWindow() && widget->window()->windowType() != Qt::Popup && !typesText(*widget);
+    const auto* line = qobject_cast<const QLineEdit*>(&widget);
+    return line && !line->hasFrame() && widget.parentWidget() && !widget.parentWidget()->isWindow();
+}
+
+// The control the ring goes round while `widget` has the keys, if any.
+QWidget* ringedFor(QWidget* widget)
+{
+    if (!widget || widget->isWindow() || widget->window()->windowType() == Qt::Popup)
+        return nullptr;
+    if (!typesText(*widget))
+        return widget;
+    return framedByItsBox(*widget) ? widget->parentWidget() : nullptr;
 }
 
 bool isScrollAreaView(const QWidget& widget)
@@ -84,7 +97,7 @@ public:
     explicit FocusRing(QObject* parent) : QObject(parent)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            m_control = wantsRing(now) ? now : nullptr;
+            m_control = ringedFor(now);
             place();
         });
     }

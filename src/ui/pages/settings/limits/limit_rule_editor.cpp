@@ -64,6 +64,7 @@ QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(8, 2, 8, 2);
     auto* field = new QLineEdit(frame);
+    field->setFrame(false); // the box draws it
     field->setAccessibleName(accessibleName);
     field->setAlignment(Qt::AlignCenter);
     layout->addWidget(field, 1);
