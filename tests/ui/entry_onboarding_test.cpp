@@ -2,6 +2,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend_fake_secret_store.h"
 #include "cloud/backend_task_runner.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
 #include "support/standin/standin_server.h"
 #include "support/store_test.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -119,6 +122,43 @@ TEST_F(OnboardingTest, HeaderAndNextFollowTheStep)
     page->backArrow()->click();
     check({1, true, true, true});
     EXPECT_EQ(completions, 0);
+}
+
+// Tab goes through each step as it reads, header first, then the step's choices or fields, then what ends it (Next,
+// or "Skip for now" on the last step), with real presses all round.
+TEST_F(OnboardingTest, TabGoesThroughEveryStepAsItReads)
+{
+    page->resize(1024, 1000);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    struct View {
+        int step;
+        bool form;
+        QWidget* last;
+        QWidget* inside;
+    };
+    const View views[] = {
+        {0, false, page->nextButton(), page->findChild<PreferencesStep*>()},
+        {1, false, page->nextButton(), page->findChild<ScenarioStep*>()},
+        {2, false, auth().skipButton(), auth().chooseSignInButton()},
+        {2, true, auth().skipButton(), auth().emailField()},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(testing::Message() << "step " << view.step << (view.form ? " form" : ""));
+        page->goToStep(view.step);
+        if (view.form)
+            auth().chooseSignInButton()->click();
+        QCoreApplication::processEvents();
+        QWidget* first = test::firstTabStopIn(*page);
+        ASSERT_NE(first, nullptr);
+        QList<QWidget*> stops{first};
+        stops += test::tabChain(*first, 60);
+        test::expectInReadingOrder(stops, *page);
+        EXPECT_EQ(stops.last(), view.last);
+        EXPECT_TRUE(std::any_of(stops.begin(), stops.end(),
+                                [&](QWidget* stop) { return stop == view.inside || view.inside->isAncestorOf(stop); }))
+            << "Tab never reaches the step";
+    }
 }
 
 TEST_F(OnboardingTest, SkipForNowCompletesOnceWithTheChosenScenario)

@@ -46,7 +46,7 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, ProviderBase* prof
     , m_error(new QLabel)
     , m_submit(new BusyButton)
     , m_switchMode(makeButton("text", nullptr))
-    , m_skip(makeButton("text", this))
+    , m_skip(makeButton("text", nullptr)) // comes in below the views, after them in the Tab order too
     , m_waitingSkip(makeButton("text", nullptr))
     , m_waiting(new VerificationWaitingView)
 {

@@ -4,6 +4,7 @@
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/onboarding/auth_step.h"
 #include "ui/pages/onboarding/choice_button.h"
@@ -111,6 +112,8 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     bottom->setContentsMargins(24, 8, 24, 0);
     bottom->addWidget(m_next);
     layout->addLayout(bottom);
+    // The steps come into the page after Next was made: Tab goes as the page reads, header, step, then Next.
+    chainTabStops({left, right, m_steps, m_next});
 
     connect(m_back, &QToolButton::clicked, this, &OnboardingPage::previousStep);
     connect(m_skip, &QPushButton::clicked, this, &OnboardingPage::skipToAuth);
