@@ -1,5 +1,6 @@
 #include "settings_widgets_fixture.h"
 #include "keyboard_probe.h"
+#include "language_guard.h"
 
 #include "ui/kit/plain_tooltip.h"
 #include "ui/kit/virtual_row_list.h"
@@ -8,6 +9,7 @@
 #include "ui/pages/settings/categories/color_picker.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,6 +80,33 @@ TEST_F(CategoriesWidgets, ManagerAddsRefusesDuplicatesAndKeepsDescriptions)
     EXPECT_EQ(stored(work.id)->color, u"#EC4899"_s);
     EXPECT_EQ(stored(work.id)->description, work.description);
     EXPECT_EQ(stored(work.id)->createdAt, work.createdAt);
+}
+
+// A screen reader names each colour of the form for what it looks like, in the language shown, and says which one
+// is chosen.
+TEST_F(CategoriesWidgets, TheColoursAreNamedForWhatTheyLookLikeInEachLanguage)
+{
+    test::LanguageGuard english(Language::English);
+    CategoryScreen* manager = open(CategoryScreen::Kind::Manager);
+    manager->addOrEdit(std::nullopt);
+    auto* form = overlayContent<CategoryForm>();
+    ASSERT_TRUE(form);
+    form->picker()->swatch(u"#3B82F6"_s)->click();
+    const QStringList colours{u"#EF4444"_s, u"#F97316"_s, u"#F59E0B"_s, u"#10B981"_s, u"#06B6D4"_s,
+                              u"#3B82F6"_s, u"#6366F1"_s, u"#8B5CF6"_s, u"#EC4899"_s, u"#64748B"_s};
+    const auto spoken = [&] {
+        QStringList names;
+        for (const QString& colour : colours) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(form->picker()->swatch(colour));
+            names << node->text(QAccessible::Name) + (node->state().checked ? u" (chosen)"_s : QString());
+        }
+        return names;
+    };
+    EXPECT_EQ(spoken(), (QStringList{u"Red"_s, u"Orange"_s, u"Amber"_s, u"Green"_s, u"Cyan"_s, u"Blue (chosen)"_s,
+                                     u"Indigo"_s, u"Violet"_s, u"Pink"_s, u"Gray"_s}));
+    test::switchLanguage(*window, Language::Chinese);
+    EXPECT_EQ(spoken(), (QStringList{u"红色"_s, u"橙色"_s, u"琥珀色"_s, u"绿色"_s, u"青色"_s, u"蓝色 (chosen)"_s,
+                                     u"靛蓝色"_s, u"紫色"_s, u"粉色"_s, u"灰色"_s}));
 }
 
 TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
