@@ -23,9 +23,7 @@ using namespace Qt::StringLiterals;
 SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning)
     : bus(clock),
       worker(clock, bus, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
-      store(StoreInternals::direct(worker)),
-      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration()),
-      tables(store)
+      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration())
 {
     worker.setCurrentDeviceId(deviceId);
     runTask(client.initialize());
@@ -46,6 +44,11 @@ SyncDevice::~SyncDevice()
     while (worker.pendingJobs() > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sync.reset();
+}
+
+SqliteService& SyncDevice::store()
+{
+    return StoreInternals::direct(worker);
 }
 
 void SyncDevice::write(const std::function<void(SqliteService&)>& job)
@@ -70,7 +73,7 @@ QList<QVariantMap> SyncDevice::rows(const QString& table)
     QList<QVariantMap> all;
     ChangeCursor cursor{std::numeric_limits<qint64>::min(), 0};
     while (true) {
-        const ChangedRowsPage page = tables.changedRows(table, std::numeric_limits<qint64>::min(), cursor, 1000);
+        const ChangedRowsPage page = tables().changedRows(table, std::numeric_limits<qint64>::min(), cursor, 1000);
         all.append(page.rows);
         cursor = page.next;
         if (!page.more)
@@ -80,7 +83,7 @@ QList<QVariantMap> SyncDevice::rows(const QString& table)
 
 std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& column, const QVariant& value)
 {
-    const QList<QVariantMap> found = tables.rowsByKeys(table, {column}, {{value}});
+    const QList<QVariantMap> found = tables().rowsByKeys(table, {column}, {{value}});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -88,7 +91,7 @@ std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& 
 
 std::optional<SyncCheckpoint> SyncDevice::checkpoint(const QString& table)
 {
-    return tables.checkpoint(table, client.currentUserId());
+    return tables().checkpoint(table, client.currentUserId());
 }
 
 QJsonObject batchAnswer(const QJsonObject& uploadResults, QJsonObject downloadResults)

@@ -20,13 +20,16 @@
 namespace orvane::test {
 
 // One device: its own store (in memory) on its own database worker, its own backend client signed in as the
-// shared user, its own change bus and sync service. `store` and `tables` reach the worker's store directly, for
-// set-up and checks while no job runs; write() goes through the worker as this device's own (local) change.
+// shared user, its own change bus and sync service. store() and tables() reach the worker's store directly, for
+// set-up and checks, once the jobs asked for so far have ended; write() goes through the worker as this device's
+// own (local) change.
 struct SyncDevice {
     SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning);
     ~SyncDevice();
 
     SimpleSyncService& engine() { return sync->engine(); }
+    SqliteService& store();
+    SyncedTableStore tables() { return SyncedTableStore(store()); }
     // Runs a write as a job and lets the bus publish it.
     void write(const std::function<void(SqliteService&)>& job);
     QString addTask(const QString& title); // a local task; its id
@@ -38,9 +41,7 @@ struct SyncDevice {
     FakeSecretStore secrets;
     ChangeBus bus;
     DatabaseWorker worker;
-    SqliteService& store;
     BackendClient client;
-    SyncedTableStore tables;
     std::unique_ptr<SyncService> sync;
 };
 
