@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -188,7 +189,50 @@ qint64 SyncTest::msUntil(const std::function<bool()>& condition)
     const auto syncing = [this] {
         return std::any_of(devices.begin(), devices.end(), [](const auto& d) { return d->sync->isSyncInProgress(); });
     };
-    return waitAdvancingClock(condition, 100, syncing) ? clock.nowMs() - start : std::numeric_limits<qint64>::max();
+    // A sync that waits for an answer kept back waits for its time limit, on the clock.
+    const auto working = [&] { return devicesAreBusy() || (server->answersKeptBack() == 0 && syncing()); };
+    const QDeadlineTimer deadline(30'000);
+    while (settle(working) && !deadline.hasExpired()) {
+        if (condition())
+            return clock.nowMs() - start;
+        clock.advance(kClockStepMs);
+    }
+    return std::numeric_limits<qint64>::max();
+}
+
+void SyncTest::passTime(qint64 ms)
+{
+    for (qint64 passed = 0; passed < ms; passed += kClockStepMs) {
+        clock.advance(std::min(kClockStepMs, ms - passed));
+        ASSERT_TRUE(settle([this] { return devicesAreBusy(); }));
+    }
+}
+
+bool SyncTest::settle(const std::function<bool()>& busy)
+{
+    const QDeadlineTimer deadline(30'000);
+    for (;;) {
+        // What the event loop has to do now, and what that queues in turn.
+        for (int round = 0; round < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+             ++round) {
+        }
+        if (!busy())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+}
+
+bool SyncTest::devicesAreBusy() const
+{
+    int awaited = 0;
+    for (const auto& device : devices) {
+        if (device->worker.pendingJobs() > 0)
+            return true;
+        awaited += device->client.answersAwaited();
+    }
+    return awaited > server->answersKeptBack();
 }
 
 } // namespace orvane::test
