@@ -169,6 +169,7 @@ void DatabaseWorker::runJobs()
             std::deque<Job>& lane = m_queue.empty() ? m_background : m_queue;
             job = std::move(lane.front());
             lane.pop_front();
+            m_running = true;
         }
         const auto started = std::chrono::steady_clock::now();
         m_wroteSinceCheckpoint |= runJob(job);
@@ -180,12 +181,23 @@ void DatabaseWorker::runJobs()
         }
         if (idle && m_wroteSinceCheckpoint)
             checkpoint();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_running = false;
+        }
+        m_idle.notify_all();
     }
 }
 
 bool DatabaseWorker::hasQueuedJobs() const
 {
     return !m_queue.empty() || !m_background.empty();
+}
+
+bool DatabaseWorker::waitUntilIdle(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_idle.wait_for(lock, limit, [this] { return !m_running && !hasQueuedJobs(); });
 }
 
 // A read of a year builds and frees tens of megabytes, which the heap would otherwise keep for the life of the

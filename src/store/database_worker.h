@@ -327,6 +327,9 @@ private:
     void runWaitingJobs();
     void enqueue(Job job, JobLane lane = JobLane::Foreground);
     bool hasQueuedJobs() const; // under m_mutex
+    // Blocks until no job is queued or running, the checkpoint after the last one included; false when `limit`
+    // passed first. Nothing else asks for jobs meanwhile, since jobs are asked for on this object's thread.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
     void runJobs();
     bool runJob(Job& job); // true when it wrote
     void followDamage();
@@ -348,6 +351,8 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
     std::deque<Job> m_background; // taken only while m_queue is empty
+    bool m_running = false;          // a job taken from a queue has not ended yet, nor the checkpoint after it
+    std::condition_variable m_idle;  // with m_mutex: told whenever m_running ends
     bool m_stopping = false;
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
     bool m_wroteSinceCheckpoint = false; // the worker thread's own

@@ -9,12 +9,22 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <chrono>
+#include <stdexcept>
+
 namespace orvane {
 
 class StoreInternals final {
 public:
-    // The worker's store, for set-up and checks while no job runs.
-    static SqliteService& direct(DatabaseWorker& worker) { return worker.m_store; }
+    // The worker's store, for set-up and checks: once the jobs asked for so far have ended (what they left for the
+    // worker to do after them included), so that the caller never uses the connection beside a job. Throws when
+    // they have not ended within a minute.
+    static SqliteService& direct(DatabaseWorker& worker)
+    {
+        if (!worker.waitUntilIdle(std::chrono::minutes(1)))
+            throw std::runtime_error("The store's jobs did not end within a minute: the store is not used beside them");
+        return worker.m_store;
+    }
     // The open database and its data-access objects; both open the store when needed.
     static SQLite::Database& database(SqliteService& store) { return store.daos().database; }
     static StoreDaos& daos(SqliteService& store) { return store.daos(); }

@@ -156,9 +156,9 @@ TEST_P(AnswerUnderTheNextAccountTest, ActsOnNothing)
     ASSERT_TRUE(waitUntil([&] { return ended && device.worker.pendingJobs() == 0; }));
 
     EXPECT_EQ(device.rows(u"tasks"_s).size(), 5);
-    const std::optional<LocalAccount> owner = device.store.account().getLocalAccount();
+    const std::optional<LocalAccount> owner = device.store().account().getLocalAccount();
     EXPECT_EQ(owner ? owner->userId : QString(), secondUserId);
-    EXPECT_TRUE(device.store.settings().getBool(SyncService::kCloudSyncSetting, false));
+    EXPECT_TRUE(device.store().settings().getBool(SyncService::kCloudSyncSetting, false));
     EXPECT_EQ(device.client.currentUserId(), secondUserId);
     EXPECT_FALSE(device.client.accountHold().isHolding());
     EXPECT_EQ(userSignOutsMarked, 0);

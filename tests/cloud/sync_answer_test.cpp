@@ -75,7 +75,7 @@ TEST_P(SyncUploadAnswers, RowsAnsweredByAnythingButTheBackendStayUnsentAndGoUpOn
     EXPECT_FALSE(failed.failure.contains(u'<')) << failed.failure.toStdString();
     EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 2);
     for (const QString& table : {u"tasks"_s, u"usage_events"_s}) {
-        const QList<DeadLetter> letters = d.tables.deadLetters(table);
+        const QList<DeadLetter> letters = d.tables().deadLetters(table);
         ASSERT_EQ(letters.size(), 1) << table.toStdString();
         EXPECT_TRUE(letters.first().lastError.startsWith(u"the backend's answer was not data: HTTP 200"_s))
             << letters.first().lastError.toStdString();
@@ -129,7 +129,7 @@ protected:
             d.addTask(u"Goes up"_s);
             runTask(d.sync->syncBidirectionalIncremental());
             server->setBatchRowFailure({});
-            EXPECT_EQ(d.tables.deadLetters(u"tasks"_s).size(), 1);
+            EXPECT_EQ(d.tables().deadLetters(u"tasks"_s).size(), 1);
             return id;
         }
         const QString id = d.addTask(u"Written behind a relay"_s);

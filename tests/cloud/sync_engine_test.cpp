@@ -55,9 +55,9 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
         synced::fromServerRow(alias(userId, u"local"_s, QString::fromLatin1(c.localDevice), c.localTime));
     const auto byKey = [](const QVariantMap& row) { return QVariantList{row.value(u"key"_s)}; };
     const auto insert = [](const QVariantMap&, const std::optional<QVariantMap>&) { return MergeAction::Insert; };
-    ASSERT_EQ(device.tables.mergeRows(u"slug_aliases"_s, {u"key"_s}, {local}, byKey, insert).written, 1);
+    ASSERT_EQ(device.tables().mergeRows(u"slug_aliases"_s, {u"key"_s}, {local}, byKey, insert).written, 1);
     if (c.localUnsentEdit)
-        device.store.aliases().set(u"code"_s, u"edited"_s);
+        device.store().aliases().set(u"code"_s, u"edited"_s);
 
     QJsonObject incoming = alias(userId, u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
     if (c.serverDeleted)
@@ -185,8 +185,8 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
     server->setBatchRowFailure([](const QString& table, const QJsonObject& row) {
         return table == u"slug_aliases"_s && row.value(u"key"_s).toString() == u"bad"_s;
     });
-    device.store.aliases().set(u"bad"_s, u"Bad"_s);
-    device.store.aliases().set(u"good"_s, u"Good"_s);
+    device.store().aliases().set(u"bad"_s, u"Bad"_s);
+    device.store().aliases().set(u"good"_s, u"Good"_s);
 
     for (int run = 1; run <= 5; ++run) {
         clock.advance(1000);
@@ -203,7 +203,7 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
 
     server->setBatchRowFailure({});
     clock.advance(1000);
-    device.store.aliases().set(u"bad"_s, u"Better"_s);
+    device.store().aliases().set(u"bad"_s, u"Better"_s);
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 2);
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
@@ -219,7 +219,7 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
                                                                                            {u"count"_s, 1}}}}},
                                              {u"download_results"_s, QJsonObject{}}}};
     });
-    device.store.aliases().set(u"code"_s, u"Code"_s);
+    device.store().aliases().set(u"code"_s, u"Code"_s);
     runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
     EXPECT_FALSE(device.checkpoint(u"slug_aliases"_s).has_value());
 }
@@ -227,7 +227,7 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
 TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors)
 {
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
-    device.store.aliases().set(u"code"_s, u"Code"_s);
+    device.store().aliases().set(u"code"_s, u"Code"_s);
     server->failNext(u"POST /rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
     EXPECT_EQ(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s)), 1);
     const QJsonObject stored = server->rows(u"slug_aliases"_s).first();
@@ -245,14 +245,14 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         SyncDevice& device = addDevice(batch ? u"linux-batch"_s : u"linux-table"_s);
         UsageEvent event;
         event.platform = u"linux"_s;
-        event.deviceId = device.store.currentDeviceId().value_or(QString());
+        event.deviceId = device.store().currentDeviceId().value_or(QString());
         event.category = u"app"_s;
         event.key = u"editor"_s;
         event.type = u"default"_s;
         event.startTime = QDateTime::currentDateTime().addSecs(-600);
         event.endTime = event.startTime.addSecs(30);
         event.durationSeconds = 30;
-        device.store.usageEvents().insertEvents({event});
+        device.store().usageEvents().insertEvents({event});
         const auto upload = [&] {
             if (batch)
                 runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
@@ -264,7 +264,7 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         EXPECT_EQ(localChange().toLongLong(), 0) << batch;
 
         clock.advance(1000);
-        device.store.usageEvents().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
+        device.store().usageEvents().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
         EXPECT_EQ(localChange().toLongLong(), clock.nowMs()) << batch;
         upload();
         EXPECT_EQ(localChange().toLongLong(), 0) << batch;
@@ -285,13 +285,13 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
 TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForTheNextUpload)
 {
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
-    const QString deviceId = device.store.currentDeviceId().value_or(QString());
+    const QString deviceId = device.store().currentDeviceId().value_or(QString());
     constexpr int kEvents = SimpleSyncService::kUploadChunk + 20;
     QList<UsageEvent> events;
     const QDateTime start = QDateTime::currentDateTime().addDays(-3);
     for (int i = 0; i < kEvents; ++i)
         events.append(appEvent(u"editor"_s, start.addSecs(i * 60), 30, deviceId));
-    device.store.usageEvents().insertEvents(events);
+    device.store().usageEvents().insertEvents(events);
     // Another user's row holding the id of the last event: the backend refuses that event alone.
     const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
     server->insertRow(u"usage_events"_s, {{u"id"_s, refusedId}, {u"user_id"_s, u"someone-else"_s}});
@@ -304,10 +304,10 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     }
     EXPECT_EQ(ids.size(), kEvents - 1);
     EXPECT_FALSE(ids.contains(refusedId));
-    const QList<DeadLetter> letters = device.tables.deadLetters(u"usage_events"_s);
+    const QList<DeadLetter> letters = device.tables().deadLetters(u"usage_events"_s);
     ASSERT_EQ(letters.size(), 1);
     EXPECT_EQ(letters.first().recordId, synced::recordId(u"usage_events"_s, device.rows(u"usage_events"_s).last()));
-    EXPECT_EQ(device.tables.countChangedRows(u"usage_events"_s, 0), 1) << "every other event left the upload index";
+    EXPECT_EQ(device.tables().countChangedRows(u"usage_events"_s, 0), 1) << "every other event left the upload index";
 
     server->clearRequests();
     EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"usage_events"_s))) << "the refused row fails again";
@@ -335,17 +335,17 @@ TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
     SyncDevice& device = addDevice();
     Tasks keep;
     keep.title = u"Live"_s;
-    const QString liveId = device.store.tasks().insertTask(keep);
+    const QString liveId = device.store().tasks().insertTask(keep);
     Tasks doomed;
     doomed.title = u"Doomed"_s;
-    const QString id = device.store.tasks().insertTask(doomed);
+    const QString id = device.store().tasks().insertTask(doomed);
     runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     clock.advance(1000);
-    device.store.tasks().deleteTask(id);
+    device.store().tasks().deleteTask(id);
     if (c.uploaded)
         runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     if (c.deadLetter)
-        device.tables.recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
+        device.tables().recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
 
     clock.setNow(clock.now().addDays(c.ageDays).toMSecsSinceEpoch());
     const QHash<QString, int> removed = runTask(device.sync->cleanupTombstones());
@@ -371,14 +371,14 @@ TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
         cp.tableName = table;
         cp.deviceId = userId;
         cp.lastDownloadTimestamp = table == u"goals"_s ? 0 : 5;
-        device.tables.saveCheckpoint(cp);
+        device.tables().saveCheckpoint(cp);
     }
     EXPECT_TRUE(runTask(device.engine().isFirstSync(device.engine().bind(u"test"_s))));
     SyncCheckpoint goals;
     goals.tableName = u"goals"_s;
     goals.deviceId = userId;
     goals.lastDownloadTimestamp = 5;
-    device.tables.saveCheckpoint(goals);
+    device.tables().saveCheckpoint(goals);
     EXPECT_FALSE(runTask(device.engine().isFirstSync(device.engine().bind(u"test"_s))));
 }
 

@@ -45,22 +45,22 @@ protected:
         const QString name = tag + u'-' + QString::number(round);
         Tasks task;
         task.title = u"Task "_s + name;
-        const QString taskId = d.store.tasks().insertTask(task);
+        const QString taskId = d.store().tasks().insertTask(task);
         if (round > 0) {
             task.id = taskId;
             task.title = u"Task "_s + name + u" (edited)"_s;
-            d.store.tasks().updateTask(task);
+            d.store().tasks().updateTask(task);
         }
-        d.store.aliases().set(u"alias."_s + name, u"Alias "_s + name);
+        d.store().aliases().set(u"alias."_s + name, u"Alias "_s + name);
         AppLimitRule rule;
         rule.appKey = u"app-"_s + name;
         rule.dailyLimitMinutes = 30 + round;
-        d.store.limits().upsert(rule);
-        d.store.settings().setString(u"note_"_s + tag, name);
-        d.store.usageTypes().setAssignment(u"app"_s, u"editor-"_s + name, u"work"_s);
+        d.store().limits().upsert(rule);
+        d.store().settings().setString(u"note_"_s + tag, name);
+        d.store().usageTypes().setAssignment(u"app"_s, u"editor-"_s + name, u"work"_s);
         Goal goal;
         goal.title = u"Goal "_s + name;
-        d.store.goals().insertGoal(goal);
+        d.store().goals().insertGoal(goal);
         UsageEvent event;
         event.platform = u"linux"_s;
         event.deviceId = tag;
@@ -69,7 +69,7 @@ protected:
         event.startTime = QDateTime::currentDateTime().addSecs(-600 + round * 60);
         event.endTime = event.startTime.addSecs(30);
         event.durationSeconds = 30;
-        d.store.usageEvents().insertEvents({event});
+        d.store().usageEvents().insertEvents({event});
     }
 
     void syncOnce(SyncDevice& d, bool crash)
@@ -83,7 +83,7 @@ protected:
         // The rows went up, but the checkpoints written after them are lost.
         for (auto it = before.begin(); it != before.end(); ++it) {
             SyncCheckpoint restored = it.value().value_or(SyncCheckpoint{it.key(), userId});
-            d.tables.saveCheckpoint(restored);
+            d.tables().saveCheckpoint(restored);
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -23,9 +24,7 @@ using namespace Qt::StringLiterals;
 SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning)
     : bus(clock),
       worker(clock, bus, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
-      store(StoreInternals::direct(worker)),
-      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration()),
-      tables(store)
+      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration())
 {
     worker.setCurrentDeviceId(deviceId);
     runTask(client.initialize());
@@ -46,6 +45,11 @@ SyncDevice::~SyncDevice()
     while (worker.pendingJobs() > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sync.reset();
+}
+
+SqliteService& SyncDevice::store()
+{
+    return StoreInternals::direct(worker);
 }
 
 void SyncDevice::write(const std::function<void(SqliteService&)>& job)
@@ -70,7 +74,7 @@ QList<QVariantMap> SyncDevice::rows(const QString& table)
     QList<QVariantMap> all;
     ChangeCursor cursor{std::numeric_limits<qint64>::min(), 0};
     while (true) {
-        const ChangedRowsPage page = tables.changedRows(table, std::numeric_limits<qint64>::min(), cursor, 1000);
+        const ChangedRowsPage page = tables().changedRows(table, std::numeric_limits<qint64>::min(), cursor, 1000);
         all.append(page.rows);
         cursor = page.next;
         if (!page.more)
@@ -80,7 +84,7 @@ QList<QVariantMap> SyncDevice::rows(const QString& table)
 
 std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& column, const QVariant& value)
 {
-    const QList<QVariantMap> found = tables.rowsByKeys(table, {column}, {{value}});
+    const QList<QVariantMap> found = tables().rowsByKeys(table, {column}, {{value}});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -88,7 +92,7 @@ std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& 
 
 std::optional<SyncCheckpoint> SyncDevice::checkpoint(const QString& table)
 {
-    return tables.checkpoint(table, client.currentUserId());
+    return tables().checkpoint(table, client.currentUserId());
 }
 
 QJsonObject batchAnswer(const QJsonObject& uploadResults, QJsonObject downloadResults)
@@ -185,7 +189,50 @@ qint64 SyncTest::msUntil(const std::function<bool()>& condition)
     const auto syncing = [this] {
         return std::any_of(devices.begin(), devices.end(), [](const auto& d) { return d->sync->isSyncInProgress(); });
     };
-    return waitAdvancingClock(condition, 100, syncing) ? clock.nowMs() - start : std::numeric_limits<qint64>::max();
+    // A sync that waits for an answer kept back waits for its time limit, on the clock.
+    const auto working = [&] { return devicesAreBusy() || (server->answersKeptBack() == 0 && syncing()); };
+    const QDeadlineTimer deadline(30'000);
+    while (settle(working) && !deadline.hasExpired()) {
+        if (condition())
+            return clock.nowMs() - start;
+        clock.advance(kClockStepMs);
+    }
+    return std::numeric_limits<qint64>::max();
+}
+
+void SyncTest::passTime(qint64 ms)
+{
+    for (qint64 passed = 0; passed < ms; passed += kClockStepMs) {
+        clock.advance(std::min(kClockStepMs, ms - passed));
+        ASSERT_TRUE(settle([this] { return devicesAreBusy(); }));
+    }
+}
+
+bool SyncTest::settle(const std::function<bool()>& busy)
+{
+    const QDeadlineTimer deadline(30'000);
+    for (;;) {
+        // What the event loop has to do now, and what that queues in turn.
+        for (int round = 0; round < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+             ++round) {
+        }
+        if (!busy())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+}
+
+bool SyncTest::devicesAreBusy() const
+{
+    int awaited = 0;
+    for (const auto& device : devices) {
+        if (device->worker.pendingJobs() > 0)
+            return true;
+        awaited += device->client.answersAwaited();
+    }
+    return awaited > server->answersKeptBack();
 }
 
 } // namespace orvane::test

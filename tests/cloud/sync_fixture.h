@@ -20,13 +20,16 @@
 namespace orvane::test {
 
 // One device: its own store (in memory) on its own database worker, its own backend client signed in as the
-// shared user, its own change bus and sync service. `store` and `tables` reach the worker's store directly, for
-// set-up and checks while no job runs; write() goes through the worker as this device's own (local) change.
+// shared user, its own change bus and sync service. store() and tables() reach the worker's store directly, for
+// set-up and checks, once the jobs asked for so far have ended; write() goes through the worker as this device's
+// own (local) change.
 struct SyncDevice {
     SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning);
     ~SyncDevice();
 
     SimpleSyncService& engine() { return sync->engine(); }
+    SqliteService& store();
+    SyncedTableStore tables() { return SyncedTableStore(store()); }
     // Runs a write as a job and lets the bus publish it.
     void write(const std::function<void(SqliteService&)>& job);
     QString addTask(const QString& title); // a local task; its id
@@ -38,9 +41,7 @@ struct SyncDevice {
     FakeSecretStore secrets;
     ChangeBus bus;
     DatabaseWorker worker;
-    SqliteService& store;
     BackendClient client;
-    SyncedTableStore tables;
     std::unique_ptr<SyncService> sync;
 };
 
@@ -74,9 +75,19 @@ protected:
     bool waitAdvancingClock(const std::function<bool()>& condition, int stepMs,
                             const std::function<bool()>& holdClock = {});
     // The fake time from now until `condition` holds (the largest value when it never does). The clock moves on
-    // in 100 ms steps and stands still while a device syncs: what counts is how long the devices wait before
-    // they act, not how long their requests take on a loaded machine.
+    // in 100 ms steps, each once no device is busy (see devicesAreBusy) or syncs (unless the stand-in keeps an
+    // answer back, which a sync waits for until its time limit): what counts is how long the devices wait on their
+    // clocks before they act, not how long their work takes on a loaded machine.
     qint64 msUntil(const std::function<bool()>& condition);
+    // Moves the clock on by `ms` in 100 ms steps, each once the devices are no longer busy with what the last one
+    // started: where they stand afterwards depends on the clock alone. A sync waiting on the clock goes on with it.
+    void passTime(qint64 ms);
+    // Some device waits for something other than its clock: a job of its worker, or an answer that the stand-in
+    // gives as soon as it can (to a request, the realtime socket's opening, a channel's join or leave), which is
+    // one more than it keeps back on purpose.
+    bool devicesAreBusy() const;
+    // Runs the event loop until nothing is queued in it and `busy` no longer holds; false after 30 s.
+    static bool settle(const std::function<bool()>& busy);
 
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
@@ -84,6 +95,7 @@ protected:
     std::vector<std::unique_ptr<SyncDevice>> devices;
 
 private:
+    static constexpr qint64 kClockStepMs = 100;
     int m_spawnedAtStart = 0; // tasks earlier tests left running are not this one's to wait for
 };
 

@@ -63,8 +63,8 @@ protected:
     {
         EXPECT_TRUE(device.rows(table).isEmpty()) << table.toStdString();
         for (const QString& synced : syncedTableNames())
-            EXPECT_FALSE(device.tables.syncedBefore(synced)) << "a checkpoint of " << synced.toStdString();
-        EXPECT_EQ(device.tables.countDeadLetters(0), 0);
+            EXPECT_FALSE(device.tables().syncedBefore(synced)) << "a checkpoint of " << synced.toStdString();
+        EXPECT_EQ(device.tables().countDeadLetters(0), 0);
         EXPECT_FALSE(device.sync->lastSyncError().has_value()) << device.sync->lastSyncError()->toStdString();
     }
 
@@ -190,7 +190,7 @@ TEST_P(SyncGenerationDownloadTest, AnAnswerThatComesAfterTheClearingIsNotMerged)
     if (param.kind == HeldDownload::BatchExchange) {
         // Downloaded every table before: the full sync asks for the rows in its one exchange.
         for (const QString& table : syncedTableNames())
-            device.tables.saveCheckpoint({.tableName = table, .deviceId = userId, .lastDownloadTimestamp = 1});
+            device.tables().saveCheckpoint({.tableName = table, .deviceId = userId, .lastDownloadTimestamp = 1});
     }
     const QString heldPath = QString::fromLatin1(param.heldPath);
     server->setDelay(heldPath, 500);
@@ -324,7 +324,7 @@ TEST_F(SyncGenerationTest, ADownloadAnsweredWhileTheAccountIsHeldIsNotMerged)
     ASSERT_TRUE(waitUntil([&] { return ended; }));
 
     EXPECT_TRUE(device.rows(u"tasks"_s).isEmpty());
-    EXPECT_FALSE(device.tables.syncedBefore(u"tasks"_s));
+    EXPECT_FALSE(device.tables().syncedBefore(u"tasks"_s));
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
 }
 
@@ -335,12 +335,12 @@ TEST_F(SyncGenerationTest, RowsReadForAnUploadBeforeTheClearingAreNotSentAfterIt
     {
         SCOPED_TRACE("the next chunk of a per-table upload");
         SyncDevice& device = addDevice(u"linux-chunks"_s);
-        const QString deviceId = device.store.currentDeviceId().value_or(QString());
+        const QString deviceId = device.store().currentDeviceId().value_or(QString());
         QList<UsageEvent> events;
         const QDateTime start = QDateTime::currentDateTime().addDays(-3);
         for (int i = 0; i < SimpleSyncService::kUploadChunk + 20; ++i)
             events.append(appEvent(u"editor"_s, start.addSecs(i * 60), 30, deviceId));
-        device.store.usageEvents().insertEvents(events);
+        device.store().usageEvents().insertEvents(events);
         server->setDelay(u"/rest/v1/usage_events"_s, 500);
 
         bool ended = false;
@@ -351,7 +351,7 @@ TEST_F(SyncGenerationTest, RowsReadForAnUploadBeforeTheClearingAreNotSentAfterIt
         ASSERT_TRUE(waitUntil([&] { return ended; }));
 
         EXPECT_EQ(rowsSentFrom(clearedAt), QStringList());
-        EXPECT_EQ(device.tables.countDeadLetters(0), 0);
+        EXPECT_EQ(device.tables().countDeadLetters(0), 0);
         server->clearFailures();
     }
     {

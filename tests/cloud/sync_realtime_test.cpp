@@ -97,17 +97,13 @@ TEST_F(SyncTest, RealtimeTellsOfItsReconnectionOnlyOnceItsChannelsJoinedAfterAHa
     const qsizetype before = reconnections();
 
     server->hang();
-    for (int second = 0; second < 150; ++second) { // the heartbeat finds it; restarts come and find nothing
-        clock.advance(1000);
-        QCoreApplication::processEvents();
-    }
+    passTime(150'000); // the heartbeat finds it; restarts come and find nothing
     EXPECT_GE(device.sync->realtime().reconnectAttempts(), 1);
     EXPECT_EQ(reconnections(), before);
 
     server->answersAgain();
-    const qint64 returned = clock.nowMs();
-    ASSERT_TRUE(waitAdvancingClock([&] { return server->realtimeChannelCount() == 3; }, 100));
-    EXPECT_LE(clock.nowMs() - returned, 16'000); // a handshake given up, then the next try
+    // A handshake given up, then the next try.
+    ASSERT_LE(msUntil([&] { return server->realtimeChannelCount() == 3; }), 16'000);
     EXPECT_TRUE(waitUntil([&] { return reconnections() == before + 1; }));
     // The sync the lost connection started went into the hang: the probe, asking on the clock, finds the return
     // and gives it up.

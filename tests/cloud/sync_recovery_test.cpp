@@ -79,11 +79,7 @@ TEST_F(OutageTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     runTask(device.sync->syncBidirectionalIncremental());
     ASSERT_TRUE(device.sync->lastSyncError().has_value());
 
-    // A minute of outage: tries keep coming, each failing.
-    for (int second = 0; second < 60; ++second) {
-        clock.advance(1000);
-        QCoreApplication::processEvents();
-    }
+    passTime(60'000); // a minute of outage: tries keep coming, each failing
     waitUntil([&] { return !device.sync->isSyncInProgress(); });
     server->clearFailures();
     EXPECT_LE(msUntilTaskOnServer(id), 10'000);
@@ -104,11 +100,7 @@ TEST_F(OutageTest, AnEditMadeWhileTheBackendIsDownShowsAsUnsentAndGoesUpWithinSe
     clock.advance(SyncService::kInstantDebounce.count());
     ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
     EXPECT_FALSE(device.sync->lastSyncError().has_value()); // a first failure is tried again before it shows
-    for (int second = 0; second < 30; ++second) {
-        clock.advance(1000);
-        QCoreApplication::processEvents();
-        waitUntil([&] { return !device.sync->isSyncInProgress(); });
-    }
+    passTime(30'000);
     ASSERT_TRUE(device.sync->lastSyncError().has_value());
     EXPECT_TRUE(device.sync->lastSyncError()->contains(u"tasks"_s)) << device.sync->lastSyncError()->toStdString();
     EXPECT_EQ(shown.count(), 1);
@@ -231,10 +223,7 @@ TEST_P(UsageAfterOutageTest, ReachesTheOtherDeviceWithinSecondsOfTheBackendsRetu
     recordUsage(a, u"linux-a"_s, u"editor-on-a"_s);
     recordUsage(b, u"linux-b"_s, u"editor-on-b"_s);
     const auto idle = [&] { return !a.sync->isSyncInProgress() && !b.sync->isSyncInProgress(); };
-    for (int ms = 0; ms < GetParam(); ms += 100) { // a try that waits on the clock goes on with it
-        clock.advance(100);
-        waitUntil(idle, 50);
-    }
+    passTime(GetParam());
 
     server->comeUp();
     const qint64 arrived = msUntil([&] {
@@ -266,10 +255,7 @@ TEST_P(CatchUpWithoutRealtimeTest, StartsWhenTheBackendAnswersAndFetchesOnceMore
 
     server->goDown();
     const QString id = device.addTask(u"Written offline"_s);
-    for (int ms = 0; ms < GetParam(); ms += 100) { // tries, probes and reconnections come and fail
-        clock.advance(100);
-        waitUntil([&] { return !device.sync->isSyncInProgress(); }, 50);
-    }
+    passTime(GetParam()); // tries, probes and reconnections come and fail
     ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); })); // no try under way at the return
     server->failNext(u"/realtime/v1/websocket"_s, 503, "unavailable", 1'000'000);
     server->comeUp();
@@ -310,16 +296,11 @@ TEST_F(OutageTest, AfterAHangThePendingEditGoesUpWithinSecondsOfTheReturn)
     device.sync->setupInstantSync();
 
     server->hang();
-    const qint64 hungAt = clock.nowMs();
     const QString id = device.addTask(u"Written during the hang"_s);
-    // Small steps: on a loaded machine the clock runs a few steps past the moment the upload gives up.
-    ASSERT_TRUE(waitAdvancingClock([&] { return device.sync->isAskingBackend(); }, 200));
-    EXPECT_LE(clock.nowMs() - hungAt, SyncService::kInstantDebounce.count() + 31'000);
+    ASSERT_LE(msUntil([&] { return device.sync->isAskingBackend(); }), SyncService::kInstantDebounce.count() + 31'000);
 
     server->answersAgain();
-    const qint64 returned = clock.nowMs();
-    ASSERT_TRUE(waitAdvancingClock([&] { return taskOnServer(id); }, 100));
-    EXPECT_LE(clock.nowMs() - returned, 5'000);
+    EXPECT_LE(msUntil([&] { return taskOnServer(id); }), 5'000);
 }
 
 // Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
@@ -335,11 +316,7 @@ TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtim
     const QString id = device.addTask(u"Written offline"_s);
     runTask(device.sync->syncBidirectionalIncremental());
     ASSERT_TRUE(device.sync->lastSyncError().has_value());
-    for (int second = 0; second < 180; ++second) { // each try runs to its end before the clock moves on
-        clock.advance(1000);
-        QCoreApplication::processEvents();
-        waitUntil([&] { return !device.sync->isSyncInProgress(); });
-    }
+    passTime(180'000);
 
     server->comeUp();
     EXPECT_LE(msUntilTaskOnServer(id), 10'000);

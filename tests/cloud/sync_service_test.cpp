@@ -214,7 +214,7 @@ TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheT
 TEST_F(SyncServiceTest, WithoutCloudSyncNothingRuns)
 {
     SyncDevice& device = addDevice();
-    device.store.settings().setBool(SyncService::kCloudSyncSetting, false);
+    device.store().settings().setBool(SyncService::kCloudSyncSetting, false);
     QSignalSpy progress(device.sync.get(), &SyncStatus::syncProgressChanged);
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(progress.count(), 0);
@@ -257,7 +257,7 @@ TEST_F(SyncServiceTest, IntervalChangesRespectTheRemoteOverride)
     device.sync->overrideSyncInterval(120);
     device.sync->updateSyncInterval(600);
     ASSERT_TRUE(waitUntil([&] { return device.worker.pendingJobs() == 0; }));
-    EXPECT_EQ(device.store.settings().getInt(SyncService::kIntervalSetting, 0), 600);
+    EXPECT_EQ(device.store().settings().getInt(SyncService::kIntervalSetting, 0), 600);
     EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
     device.sync->overrideSyncInterval(0);
     EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);

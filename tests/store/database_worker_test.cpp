@@ -5,6 +5,7 @@
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/local_data_clearing.h"
+#include "store/store_internals.h"
 #include "store/table_transfer_store.h"
 #include "support/store_test.h"
 
@@ -125,6 +126,22 @@ TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
     EXPECT_EQ(worker().pendingJobs(), 0);
 }
 
+// Set-up and checks reach the store directly only once the jobs asked for before have ended, those nobody awaits
+// included: the test's own statements never run beside a job on the one connection.
+TEST_F(DatabaseWorkerTest, TheStoreReachedDirectlyWaitsForTheJobsAskedBefore)
+{
+    std::promise<void> release;
+    keepBusyUntil(worker(), release.get_future().share());
+    worker().setCurrentDeviceId(u"linux-other"_s); // queued behind the running job
+    std::thread releasing([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // while the store is asked for
+        release.set_value();
+    });
+    const std::optional<QString> deviceId = store().currentDeviceId();
+    releasing.join();
+    EXPECT_EQ(deviceId, u"linux-other"_s);
+}
+
 TEST_F(DatabaseWorkerTest, BackgroundJobsWaitWhileOtherJobsAreQueued)
 {
     std::promise<void> release;
@@ -189,11 +206,12 @@ TEST_F(DatabaseWorkerTest, ASlicedJobRunsTheWaitingForegroundJobsAtItsPauses)
 TEST_F(DatabaseWorkerTest, ALongWritesLogIsMovedIntoTheFileBetweenItsSlices)
 {
     const QString log = store().databasePath() + u"-wal"_s;
-    auto sliced = [this, log](SqliteService&, const SliceBreak& pause) {
-        db().exec("CREATE TABLE bulk (data BLOB)");
+    auto sliced = [log](SqliteService& s, const SliceBreak& pause) {
+        SQLite::Database& db = StoreInternals::database(s);
+        db.exec("CREATE TABLE bulk (data BLOB)");
         qint64 largest = 0;
         for (int slice = 0; slice < 4; ++slice) {
-            db().exec("INSERT INTO bulk VALUES (zeroblob(6000000))"); // about 1,500 pages
+            db.exec("INSERT INTO bulk VALUES (zeroblob(6000000))"); // about 1,500 pages
             largest = std::max(largest, QFileInfo(log).size());
             pause();
         }

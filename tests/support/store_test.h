@@ -29,7 +29,8 @@ using namespace Qt::StringLiterals;
 
 // A fresh store per test on its own database worker: a database file in the test's own data folder, a fake clock
 // at a fixed local time and the device id "linux-test". The store is opened in SetUp. store() reaches the
-// worker's store directly, for set-up and checks while no job runs; code under test gets worker().
+// worker's store directly, for set-up and checks, once the jobs asked for so far have ended; code under test gets
+// worker().
 class StoreTest : public TempHomeTest {
 protected:
     void SetUp() override;

@@ -135,7 +135,7 @@ TEST_F(UsagePersistorTest, EventsArrivingWhileTheWorkerIsBusyQueueAndAreAllWritt
     spawn(worker().run(std::move(longJob)), u"long_job"_s);
     add(persistor, events(250));
     clock().advanceSeconds(10); // a flush asked for while a batch waits behind the long job
-    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_EQ(worker().pendingJobs(), 2) << "the long job and one batch, nothing more";
     EXPECT_EQ(persistor.bufferedCount(), 150);
 
     release.set_value();

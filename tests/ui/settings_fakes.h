@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wake_up.h"
+#include "store/database_worker.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "ui/context/app_context.h"
@@ -18,7 +19,7 @@ namespace orvane::test {
 // enable can be made to fail before it stores anything.
 class FakeCloudSync final : public settings::CloudSyncControl {
 public:
-    explicit FakeCloudSync(SqliteService& store) : m_store(store) {}
+    explicit FakeCloudSync(DatabaseWorker& store) : m_store(store) {}
     void setSignedIn(bool on)
     {
         signedIn = on;
@@ -34,15 +35,13 @@ public:
         if (failEnable)
             throw std::runtime_error("network down");
         if (signedIn)
-            m_store.settings().setBool(setting_keys::kCloudSyncEnabled, true);
-        co_return;
+            co_await storeChoice(true);
     }
     QCoro::Task<> disableCloudSync() override
     {
         ++calls;
         if (signedIn)
-            m_store.settings().setBool(setting_keys::kCloudSyncEnabled, false);
-        co_return;
+            co_await storeChoice(false);
     }
     void updateSyncInterval(int seconds) override { intervals.append(seconds); }
 
@@ -54,7 +53,13 @@ public:
     QList<int> intervals;
 
 private:
-    SqliteService& m_store;
+    QCoro::Task<> storeChoice(bool on)
+    {
+        auto write = [on](SqliteService& s) { s.settings().setBool(setting_keys::kCloudSyncEnabled, on); };
+        co_await m_store.run(std::move(write));
+    }
+
+    DatabaseWorker& m_store;
     WakeUp m_gate;
 };
 

@@ -68,7 +68,7 @@ protected:
     {
         StoreTest::SetUp();
         m_app = std::make_unique<test::TestAppContext>(clock(), worker(), dataPath());
-        m_sync = std::make_unique<test::FakeCloudSync>(store());
+        m_sync = std::make_unique<test::FakeCloudSync>(worker());
     }
 
     std::unique_ptr<SettingsPage> makePage(int width)

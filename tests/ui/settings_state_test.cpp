@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        m_sync = std::make_unique<test::FakeCloudSync>(store());
+        m_sync = std::make_unique<test::FakeCloudSync>(worker());
     }
     test::FakeCloudSync& syncFake() { return *m_sync; }
 

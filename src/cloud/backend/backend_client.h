@@ -56,6 +56,9 @@ public:
     // (BackendTimeoutError, Cause::GivenUp): after the backend was found hanging, what was sent into the hang may
     // never be answered. Its outcome is unknown. Later requests, and answers already coming, are left alone.
     void abandonRequestsSentBefore(quint64 number) { m_http.abandonRequestsSentBefore(number); }
+    // How many answers of the backend the client waits for: requests under way, the realtime socket's opening
+    // handshake, channels' joins and leaves. Tests move a fake clock on once the backend owes none it will give.
+    int answersAwaited() const { return m_http.requestsUnderWay() + m_realtime.answersAwaited(); }
 
     QString currentUserId() const { return m_auth.currentUserId(); }
     // An account's functions (AI reports, suggestions) can be asked for: a backend and a signed-in user.

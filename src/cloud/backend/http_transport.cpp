@@ -66,6 +66,11 @@ quint64 HttpTransport::nextRequestNumber() const
     return orvane::nextRequestNumber(m_network);
 }
 
+int HttpTransport::requestsUnderWay() const
+{
+    return orvane::requestsUnderWay(m_network);
+}
+
 void HttpTransport::abandonRequestsSentBefore(quint64 number)
 {
     orvane::abandonRequestsSentBefore(m_network, number);

@@ -51,6 +51,7 @@ public:
     void setOnAnswered(std::function<void(const HttpResponse&)> callback) { m_onAnswered = std::move(callback); }
     // Requests are numbered in the order they are sent; this is the number of the next one.
     quint64 nextRequestNumber() const;
+    int requestsUnderWay() const; // sent and not finished yet
     // Every request sent before the one numbered `number` and still waiting for its answer fails at once
     // (BackendTimeoutError, Cause::GivenUp); later ones, and those whose answer is coming, go on.
     void abandonRequestsSentBefore(quint64 number);

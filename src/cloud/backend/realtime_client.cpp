@@ -101,6 +101,15 @@ bool RealtimeClient::isConnected() const
     return m_open && m_socket.state() == QAbstractSocket::ConnectedState;
 }
 
+int RealtimeClient::answersAwaited() const
+{
+    const auto waiting = std::count_if(m_channels.begin(), m_channels.end(), [](const RealtimeChannel* channel) {
+        using State = RealtimeChannel::State;
+        return channel->m_state == State::Joining || channel->m_state == State::Leaving;
+    });
+    return int(waiting) + (m_open && !m_connected ? 1 : 0);
+}
+
 QString RealtimeClient::makeRef()
 {
     return QString::number(++m_nextRef);

@@ -44,6 +44,8 @@ public:
     // Hands the current access token to every joined channel (after a refresh or a new sign-in).
     void updateAccessToken();
     bool isConnected() const;
+    // The server's answers waited for: the socket's opening handshake, and each channel's join or leave.
+    int answersAwaited() const;
 
 private:
     friend class RealtimeChannel;

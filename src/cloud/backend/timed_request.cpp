@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,13 @@ const char* const kRequestsSent = "orvaneRequestsSent";   // on the network: how
 quint64 nextRequestNumber(const QNetworkAccessManager& network)
 {
     return network.property(kRequestsSent).toULongLong();
+}
+
+int requestsUnderWay(const QNetworkAccessManager& network)
+{
+    const QList<QNetworkReply*> replies = network.findChildren<QNetworkReply*>();
+    return int(std::count_if(replies.begin(), replies.end(),
+                             [](const QNetworkReply* reply) { return !reply->isFinished(); }));
 }
 
 void abandonRequestsSentBefore(QNetworkAccessManager& network, quint64 number)

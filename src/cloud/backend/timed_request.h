@@ -24,6 +24,9 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
 // The number the next request sent through `network` gets.
 quint64 nextRequestNumber(const QNetworkAccessManager& network);
 
+// How many requests sent through `network` have not finished yet.
+int requestsUnderWay(const QNetworkAccessManager& network);
+
 // Gives up every request of `network` numbered below `number` whose answer has not begun to come: each throws
 // BackendTimeoutError (Cause::GivenUp) at once. Later requests, and those being answered, go on.
 void abandonRequestsSentBefore(QNetworkAccessManager& network, quint64 number);

@@ -84,6 +84,16 @@ int RealtimeHub::channelCount() const
     return count;
 }
 
+int RealtimeHub::repliesKeptBack() const
+{
+    int count = 0;
+    for (const auto& connection : m_connections) {
+        if (connection->socket->state() == QAbstractSocket::ConnectedState)
+            count += static_cast<int>(connection->unanswered.size());
+    }
+    return count;
+}
+
 QStringList RealtimeHub::channelUsers() const
 {
     QStringList users;
@@ -124,11 +134,14 @@ void RealtimeHub::removeConnection(Connection* connection)
 
 void RealtimeHub::onMessage(Connection* connection, const QString& text)
 {
-    if (connection->hung)
-        return;
     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString topic = message.value(u"topic"_s).toString();
     const QString event = message.value(u"event"_s).toString();
+    if (connection->hung) {
+        if (event == u"phx_join"_s || event == u"phx_leave"_s)
+            connection->unanswered.insert(topic);
+        return;
+    }
     if (topic == u"phoenix"_s && event == u"heartbeat"_s) {
         reply(connection, message, u"ok"_s, {});
         return;

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWebSocket>
@@ -37,6 +38,7 @@ public:
     void hangAll();                  // every open socket stays open and gets nothing more, as a hung network
     int connectionCount() const;
     int channelCount() const;        // joined channels over all sockets
+    int repliesKeptBack() const;     // to the joins and leaves of channels on hung sockets still open
     QStringList channelUsers() const; // the user each joined channel's last token names, empty for anonymous
 
 private:
@@ -57,6 +59,7 @@ private:
         std::unique_ptr<QWebSocket> socket;
         QHash<QString, Channel> channels; // by topic
         bool hung = false;
+        QSet<QString> unanswered; // topics whose join or leave came while hung
     };
 
     void onMessage(Connection* connection, const QString& text);

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -330,6 +331,20 @@ int StandinServer::hungConnectionCount() const
     return int(m_hungConnections.children().size());
 }
 
+int StandinServer::answersKeptBack() const
+{
+    const auto open = [](const QTcpSocket* socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    };
+    qsizetype kept = std::count_if(m_heldAnswers.begin(), m_heldAnswers.end(),
+                                   [&open](const HeldAnswer& held) { return open(held.socket); });
+    for (const QList<QPointer<QTcpSocket>>* sockets : {&m_delayedAnswers, &m_hungRequests})
+        kept += std::count_if(sockets->begin(), sockets->end(), open);
+    for (const QObject* hung : m_hungConnections.children())
+        kept += open(static_cast<const QTcpSocket*>(hung)) ? 1 : 0;
+    return int(kept) + m_realtime->repliesKeptBack();
+}
+
 int StandinServer::realtimeConnectionCount() const
 {
     return m_realtime->connectionCount();
@@ -361,8 +376,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         socket->abort();
         return true;
     }
-    if (m_hanging)
-        return true; // a request on a connection kept open from before: never answered
+    if (m_hanging) {
+        m_hungRequests.append(socket); // a request on a connection kept open from before: never answered
+        return true;
+    }
     // Claiming a WebSocket upgrade without answering it lets the server complete the handshake and hand the
     // socket to acceptWebSockets.
     if (isWebSocketUpgrade(request))
@@ -401,7 +418,9 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     // The responder stays valid while its socket lives; a client that gave up meanwhile gets nothing.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> alive(socket);
+    m_delayedAnswers.append(alive);
     QTimer::singleShot(delay, this, [this, incoming = std::move(incoming), responder, alive] {
+        m_delayedAnswers.removeOne(alive);
         const StandinReply reply = respond(incoming);
         if (alive && reply.status == 0)
             alive->abort();

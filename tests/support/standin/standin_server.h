@@ -112,6 +112,9 @@ public:
     void hang();
     void answersAgain();
     int hungConnectionCount() const; // connections taken during hangs, all still open and unanswered
+    // The answers kept back on purpose on connections still open: held and delayed ones, and those to what came
+    // during a hang (requests, WebSocket handshakes, channels' joins and leaves).
+    int answersKeptBack() const;
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
     QStringList realtimeChannelUsers() const; // the user each joined channel's last token names
@@ -151,6 +154,8 @@ private:
     };
     QString m_heldPrefix;
     QList<HeldAnswer> m_heldAnswers;
+    QList<QPointer<QTcpSocket>> m_delayedAnswers; // the connections of delayed answers still to come
+    QList<QPointer<QTcpSocket>> m_hungRequests;   // connections from before a hang that got a request during it
     quint16 m_port = 0;
     bool m_down = false;
     bool m_hanging = false;
