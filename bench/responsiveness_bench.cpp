@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -134,14 +135,18 @@ void insightsCases(DatabaseWorker& worker, const Clock& clock, ChangeBus& bus, c
         measureAndPrint(name, [&, scope] { insights.switchScope(scope); }, loaded);
 }
 
-// The data section's progress view, in a window shown before the job starts as the app has it.
+// The data section's progress view, in a window shown before the job starts as the app has it, with the button
+// that started the job.
 struct ProgressWindow {
     QWidget window;
+    QPushButton* startedBy = new QPushButton(u"Start"_s, &window);
     JobProgressView* view = new JobProgressView(&window);
 
     ProgressWindow()
     {
-        (new QVBoxLayout(&window))->addWidget(view);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(startedBy);
+        layout->addWidget(view);
         window.resize(600, 200);
         window.show();
         QCoreApplication::processEvents();
@@ -158,7 +163,7 @@ QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& fo
     bool finished = false;
     auto run = [&]() -> QCoro::Task<> {
         auto control = std::make_shared<JobControl>();
-        progress.view->watch(control);
+        progress.view->watch(control, *progress.startedBy);
         auto job = [clock = &clock, folder, control](TableTransferStore& source) {
             return DataExportService(source, *clock, folder)
                 .exportData(kAllExportDataTypes, ExportFormat::Json, {}, {}, control.get());
@@ -226,7 +231,7 @@ bool importCase(DatabaseWorker& worker, const Clock& clock, const QString& path,
     bool finished = false;
     auto run = [&]() -> QCoro::Task<> {
         auto control = std::make_shared<JobControl>();
-        progress.view->watch(control);
+        progress.view->watch(control, *progress.startedBy);
         auto job = [path, mode, clock = &clock, control](SqliteService& store, const SliceBreak& pause) {
             return DataImportService(store, *clock).importFromJson(path, mode, control.get(), pause);
         };
