@@ -303,9 +303,9 @@ TEST_F(OutageTest, AfterAHangThePendingEditGoesUpWithinSecondsOfTheReturn)
     EXPECT_LE(msUntil([&] { return taskOnServer(id); }), 5'000);
 }
 
-// Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
-// seconds, and its return is what brings the pending edit up.
-TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtimeConnectionsReturn)
+// Past the first minutes the retries of the sync and the realtime socket's reconnections are far apart; the
+// asking of the backend notices its return and brings the pending edit up.
+TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheReturn)
 {
     SyncDevice& device = addDevice();
     device.sync->startPeriodicSync(300);
@@ -456,14 +456,15 @@ TEST_F(SyncTest, AFailedTablesFailureGoesOnceTheTableGoesThrough)
     EXPECT_FALSE(device.sync->lastSyncError().has_value()) << device.sync->lastSyncError()->toStdString();
 }
 
-TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
+TEST(SyncRetryDelay, StartsAtSecondsAndDoublesUpToTheInterval)
 {
     const auto delay = [](int attempt, int interval) { return SyncService::retryDelay(attempt, interval).count(); };
     EXPECT_EQ(delay(0, 300), 2);
-    EXPECT_EQ(delay(29, 300), 2); // the first minute
-    EXPECT_EQ(delay(30, 300), 4);
-    EXPECT_EQ(delay(32, 300), 16);
-    EXPECT_EQ(delay(40, 300), 300);
+    EXPECT_EQ(delay(1, 300), 4);
+    EXPECT_EQ(delay(3, 300), 16);
+    EXPECT_EQ(delay(7, 300), 256);
+    EXPECT_EQ(delay(8, 300), 300);
+    EXPECT_EQ(delay(1000, 300), 300);
     EXPECT_EQ(delay(0, 1), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "cloud/backend/phoenix_message.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/retry_backoff.h"
 #include "core/wake_up.h"
 
 #include <QNetworkRequest>
@@ -11,7 +12,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -20,10 +20,10 @@ namespace orvane {
 
 namespace {
 
-// Capped at 5 s: the socket's return is what starts the sync of edits made offline, which should be up within
-// seconds of the backend's return however long it was away.
-constexpr std::array kReconnectDelays{std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000),
-                                      std::chrono::milliseconds(5'000)};
+// A backend that is down is not knocked on every few seconds by the socket: whoever finds it answering again
+// calls reconnectNow().
+constexpr std::chrono::milliseconds kFirstReconnect{1'000};
+constexpr std::chrono::milliseconds kLongestReconnect{60'000};
 
 const QString kTopicPrefix = u"realtime:"_s;
 
@@ -62,7 +62,15 @@ RealtimeClient::~RealtimeClient()
 
 std::chrono::milliseconds RealtimeClient::reconnectDelay(int attempt)
 {
-    return kReconnectDelays[std::min<std::size_t>(std::max(attempt, 0), kReconnectDelays.size() - 1)];
+    return retryBackoff(std::max(attempt, 0), kFirstReconnect, kLongestReconnect);
+}
+
+void RealtimeClient::reconnectNow()
+{
+    if (!m_reconnectTimer->isActive())
+        return;
+    m_reconnectTimer->stop();
+    ensureConnected();
 }
 
 RealtimeChannel* RealtimeClient::channel(const QString& name)

@@ -22,7 +22,7 @@ struct PhoenixMessage;
 // subscription and closes with the last channel removed; an opening handshake unanswered within kOpenTimeout is
 // given up. Once open it sends a heartbeat at once and then every 30 s, treats a heartbeat left unanswered until
 // the next one as a dead connection, and reconnects after a dropped or failed socket with a growing delay (1, 2,
-// then every 5 s) for as long as a channel wants it, joining its channels again.
+// 4 … 60 s, see retryBackoff) for as long as a channel wants it, joining its channels again.
 class RealtimeClient final : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +43,8 @@ public:
 
     // Hands the current access token to every joined channel (after a refresh or a new sign-in).
     void updateAccessToken();
+    // The backend answers again: a reconnection waiting for its delay is made now.
+    void reconnectNow();
     bool isConnected() const;
     // The server's answers waited for: the socket's opening handshake, and each channel's join or leave.
     int answersAwaited() const;

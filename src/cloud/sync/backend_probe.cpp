@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_error.h"
 #include "cloud/backend/expected_answer.h"
 #include "core/clock.h"
+#include "core/retry_backoff.h"
 #include "core/spawn.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void BackendProbe::stop()
     m_running = false;
     m_timer->stop();
     m_unansweredSince.reset();
+    m_unansweredAsks = 0;
     m_silent = false;
 }
 
@@ -47,7 +49,9 @@ std::chrono::milliseconds BackendProbe::interval() const
 {
     const bool longOutage = m_unansweredSince
         && m_clock.nowMs() - *m_unansweredSince >= std::chrono::milliseconds(kLongOutage).count();
-    return longOutage ? kLongOutageInterval : kInterval;
+    if (longOutage)
+        return kLongOutageInterval;
+    return retryBackoff(std::max(0, m_unansweredAsks - 1), kFirstInterval, kInterval);
 }
 
 QCoro::Task<> BackendProbe::ask()
@@ -95,6 +99,7 @@ QCoro::Task<> BackendProbe::ask()
     if (!answered) {
         if (!m_unansweredSince)
             m_unansweredSince = m_clock.nowMs();
+        ++m_unansweredAsks;
         m_silent = silent;
         // One request each interval: one given up at its time limit is followed at once.
         const std::chrono::milliseconds spent(m_clock.nowMs() - askedAt);

@@ -27,10 +27,12 @@ public:
 };
 
 // While the backend is found unreachable, asks it whether it answers again: one small read of the user's own
-// rows every second (every 5 s once it has gone unanswered for 10 minutes), each given up when its answer has
-// not come within that interval, so that a request the backend holds never keeps the next one waiting. The
-// first answer after a request that got none is reported, so that the catch-up starts within a second of the
-// backend's return instead of at the next retry of the sync or the next reconnection of the realtime socket.
+// rows at once, then on the retry schedule of everything else (retryBackoff) from 1 s up to every 2 s (every 5 s
+// once it has gone unanswered for 10 minutes), each given up when its answer has not come within that interval,
+// so that a request the backend holds never keeps the next one waiting. It is the one thing that knocks on a
+// backend that is down every few seconds: the syncs and the realtime socket back off far further, and the first
+// answer after a request that got none is reported, so that the catch-up starts within seconds of the backend's
+// return instead of at the next retry of the sync or the next reconnection of the realtime socket.
 // A 5xx, or an answer that is not data (a page or plain text in place of the rows), is no answer of a backend
 // that is back, but no silence either: the asking goes on, while the syncs still send and tell what came.
 // An answer without such a request before it (the backend answers, yet the sync failed) only ends the asking:
@@ -40,7 +42,8 @@ public:
 // are answered like it.
 class BackendProbe final {
 public:
-    static constexpr std::chrono::milliseconds kInterval{1'000};
+    static constexpr std::chrono::milliseconds kFirstInterval{1'000};
+    static constexpr std::chrono::milliseconds kInterval{2'000}; // the longest, until the outage is long
     static constexpr std::chrono::milliseconds kLongOutageInterval{5'000};
     static constexpr std::chrono::minutes kLongOutage{10};
 
@@ -69,6 +72,7 @@ private:
     bool m_running = false;
     bool m_asking = false;
     std::optional<qint64> m_unansweredSince; // the first request that got no answer, since the last answer
+    int m_unansweredAsks = 0;
     bool m_silent = false;                   // the last request got no answer at all
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

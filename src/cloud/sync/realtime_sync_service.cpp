@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/data_generation.h"
+#include "core/retry_backoff.h"
 #include "core/spawn.h"
 
 namespace orvane {
@@ -60,7 +61,18 @@ std::chrono::seconds RealtimeSyncService::reconnectDelay(int attempts)
 {
     if (attempts >= kMaxAttempts)
         return std::chrono::seconds(300);
-    return std::chrono::seconds(std::clamp(1 << std::min(attempts + 1, 16), 2, 60));
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        retryBackoff(attempts, std::chrono::seconds(2), std::chrono::seconds(60)));
+}
+
+void RealtimeSyncService::reconnectNow()
+{
+    if (m_reconnectScheduled) {
+        m_reconnectTimer->stop();
+        spawn(reconnect(), u"realtime_reconnect"_s);
+    } else if (m_listening) {
+        m_backend.realtime().reconnectNow();
+    }
 }
 
 QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)

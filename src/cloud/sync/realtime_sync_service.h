@@ -45,6 +45,9 @@ public:
     QCoro::Task<> startListening(bool reconnecting = false);
     QCoro::Task<> stopListening();
     QCoro::Task<> restartListening(bool reconnecting = false);
+    // The backend answers again after an outage: a reconnection waiting for its delay, of the channels or of the
+    // socket under them, is made now.
+    void reconnectNow();
 
     bool isListening() const { return m_listening; }
     int reconnectAttempts() const { return m_reconnectAttempts; }

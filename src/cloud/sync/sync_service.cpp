@@ -11,6 +11,7 @@
 #include "core/clock_delay.h"
 #include "core/data_generation.h"
 #include "core/error_text.h"
+#include "core/retry_backoff.h"
 #include "core/spawn.h"
 #include "core/change_bus.h"
 #include "core/wake_up.h"
@@ -443,11 +444,9 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
         co_return FullSyncResult{};
     }
     if (unreachable) {
-        m_checkBackendData = true;
-        m_outage = true;
         keepAskedWait(retryAfter);
         scheduleRetry();
-        m_probe->start();
+        foundUnreachable();
     } else {
         m_probe->stop();
         const bool outageEnded = std::exchange(m_outage, false);
@@ -495,6 +494,13 @@ void SyncService::scheduleRetry()
     m_retryTimer->start(delay);
 }
 
+void SyncService::foundUnreachable()
+{
+    m_checkBackendData = true;
+    m_outage = true;
+    m_probe->start();
+}
+
 void SyncService::noticeConnectionLost()
 {
     m_outage = true;
@@ -519,6 +525,7 @@ void SyncService::backendAnswersAgain(quint64 answeredRequest)
     m_backend.abandonRequestsSentBefore(answeredRequest);
     if (m_retryTimer)
         m_retryTimer->stop();
+    m_realtime->reconnectNow();
     emit backendReturned();
     spawn(syncBidirectionalIncremental(), u"backendAnswersAgain"_s);
 }
@@ -547,11 +554,10 @@ void SyncService::catchUpAgainSoon()
 
 std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
 {
-    // Every 2 s for the first minute, so that a short outage's end is seen within seconds (and with it the usage
-    // the other devices send up); a longer outage backs off, up to the periodic interval.
-    constexpr int kSteadyAttempts = 30;
-    const int seconds = attempt < kSteadyAttempts ? 2 : 2 << std::min(attempt - kSteadyAttempts + 1, 16);
-    return std::chrono::seconds(std::max(1, std::min(seconds, intervalSeconds)));
+    // The end of an outage is noticed by the probe within seconds: the retries themselves can back off from the
+    // start, up to the periodic interval (the periodic sync comes by then anyway).
+    const std::chrono::seconds cap(std::max(1, intervalSeconds));
+    return std::chrono::duration_cast<std::chrono::seconds>(retryBackoff(attempt, kFirstRetry, cap));
 }
 
 std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds,
@@ -643,6 +649,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     int status = 0;
     std::optional<std::chrono::milliseconds> retryAfter;
     bool refused = false;
+    bool unreachable = false;
     try {
         for (const QString& table : std::as_const(ordered))
             co_await m_engine->uploadChanges(round, table);
@@ -655,6 +662,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
         failure = errorText(e);
         status = backendStatus(e);
         retryAfter = askedRetryAfter(e);
+        unreachable = dynamic_cast<const BackendError*>(&e) && isUnreachable(status);
     }
     if (!self || refused)
         co_return;
@@ -664,6 +672,8 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     }
     logSync(u"即时同步失败"_s, std::nullopt, failure, names);
     keepAskedWait(retryAfter);
+    if (unreachable)
+        foundUnreachable(); // its return is noticed within seconds, however far apart the retries have grown
     co_await retryEdits(std::move(tables), names, *failure, status);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/sync/backend_probe.h"
 #include "cloud/sync/simple_sync_service.h"
 #include "core/sync_status.h"
 
@@ -17,7 +18,6 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class BackendClient;
-class BackendProbe;
 class Clock;
 class ErrorReporter;
 class RealtimeSyncService;
@@ -40,25 +40,27 @@ struct FullSyncResult {
 // listening. A full or instant request that comes while an exchange runs is kept and runs right after it; an
 // awaited full sync resumes its caller once its own run ended. It publishes the progress of a full sync and the
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
-// the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
+// the backend unreachable is tried again after 2 s, backing off up to the periodic interval; one refused
 // with a wait to keep (a 429's or 503's "Retry-After") is tried again after it, at most the periodic interval, and
 // that wait holds for the retries of that refusal only: it ends at the backend's next answer of any other kind. One
 // refused with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
 // full sync of each account, and the first after an outage, give every live row back to a backend that lost its
 // data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
-// unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
-// the first minute, and meanwhile the backend is asked every second whether it answers: its first answer gives up
+// unreachable (or an instant sync that does), or by the loss of the realtime channels, which starts such a sync;
+// meanwhile the backend is asked every few seconds whether it answers (see BackendProbe): its first answer gives up
 // the requests sent into the hang and still waiting (a backend that hung may never answer them; what was sent after
-// the answered request, and answers already coming, are left alone), tells backendReturned() and starts the
-// catch-up at once. Any request that runs out of its time limit starts the asking too. While the asking knows that
-// the backend does not answer, every exchange and transfer stops before its next request and ends as failed at
-// once (see BackendSilentError): nothing more is sent into the hang. The first full sync that gets through after an
-// outage is followed by one more, once what the other devices, asking as often, send up as they come back themselves
-// has landed.
+// the answered request, and answers already coming, are left alone), tells backendReturned(), brings the realtime
+// channels back and starts the catch-up at once. Any request that runs out of its time limit starts the asking
+// too. While the asking knows that the backend does not answer, every exchange and transfer stops before its next
+// request and ends as failed at once (see BackendSilentError): nothing more is sent into the hang. The first full
+// sync that gets through after an outage is followed by one more, once what the other devices, asking as often,
+// send up as they come back themselves has landed.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
-// again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
-// unsent edits show as the last error until they have gone up (by an instant or a good full sync).
+// again at once, otherwise (unreachable, a server failure, a refusal alike) it is tried again on the full sync's
+// backoff, so that a table the backend keeps refusing is asked at most once an interval after a few tries. From the
+// second failure on, the unsent edits show as the last error until they have gone up (by an instant or a good full
+// sync).
 //
 // An exchange or transfer whose local data is cleared while it runs ends there: nothing of it is written or sent
 // afterwards, and it counts as no failure (nothing shown, reported or retried).
@@ -74,11 +76,14 @@ public:
     // After the catch-up that followed an outage, the wait before one more sync: the other devices saw the
     // backend return within one probe interval of this one, and their catch-up sends their rows up about as
     // quickly as this one's went through.
-    static constexpr std::chrono::milliseconds kCatchUpAgain{1'500};
+    static constexpr std::chrono::milliseconds kCatchUpAgain = BackendProbe::kInterval + std::chrono::milliseconds(500);
+    // The wait before the first retry of a failed sync; each further one waits twice as long (retryBackoff).
+    static constexpr std::chrono::seconds kFirstRetry{2};
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
-    // The wait before the attempt-th retry (from 0) of a full sync that found the backend unreachable.
+    // The wait before the attempt-th retry (from 0) of a full sync that found the backend unreachable, or of edits
+    // whose instant sync failed.
     static std::chrono::seconds retryDelay(int attempt, int intervalSeconds);
     // The same, or longer when the backend asked for a longer wait (a 429's or 503's "Retry-After"), at most the
     // periodic interval (the periodic sync comes by then anyway).
@@ -172,6 +177,7 @@ private:
     void editsWentUp(); // ends the retries of failed edits and their shown failure
     void forgetFailures(); // the data they were met for was cleared: nothing of them is shown
     void catchUpAgainSoon();
+    void foundUnreachable(); // an exchange found the backend unreachable: ask it until it answers again
     void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
     void backendAnswersAgain(quint64 answeredRequest); // the probe's first answer after an outage: catch up now
     void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone

@@ -1,0 +1,150 @@
+#include "sync_fixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Takes the port of a stopped backend: every connection made to it is noted with the fake time it came at and
+// closed at once, so that the app finds nothing there, as with a closed port.
+class KnockCounter final {
+public:
+    KnockCounter(quint16 port, const FakeClock& clock) : m_clock(clock)
+    {
+        QObject::connect(&m_listener, &QTcpServer::newConnection, &m_listener, [this] {
+            while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+                m_times.append(m_clock.nowMs());
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        if (!m_listener.listen(QHostAddress::LocalHost, port))
+            throw std::runtime_error("the knock counter cannot listen on the backend's port");
+    }
+
+    // The moments of the fake clock with at least one connection since `fromMs` (a request that Qt sends again
+    // on a new connection at once counts once).
+    qsizetype knocksSince(qint64 fromMs) const
+    {
+        QList<qint64> times;
+        std::copy_if(m_times.begin(), m_times.end(), std::back_inserter(times),
+                     [fromMs](qint64 t) { return t >= fromMs; });
+        return std::unique(times.begin(), times.end()) - times.begin();
+    }
+
+    void close() { m_listener.close(); } // the port is free for the backend's return
+
+private:
+    const FakeClock& m_clock;
+    QTcpServer m_listener;
+    QList<qint64> m_times;
+};
+
+class BackoffTest : public SyncTest {
+protected:
+    bool taskIsOnServer(const QString& id) const
+    {
+        const QList<QJsonObject> rows = server->rows(u"tasks"_s);
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
+    }
+
+    // Moves the clock on by `ms` in 100 ms steps as passTime does: the moments at which requests under the path
+    // reached the backend.
+    QList<qint64> timesAsked(const QString& pathPrefix, qint64 ms)
+    {
+        QList<qint64> times;
+        qsizetype seen = 0;
+        for (qint64 passed = 0; passed < ms; passed += 100) {
+            clock.advance(100);
+            if (!settle([this] { return devicesAreBusy(); }))
+                break;
+            const QList<StandinRequest> requests = server->requests();
+            const qsizetype asked = std::count_if(requests.begin(), requests.end(), [&](const StandinRequest& r) {
+                return r.path.startsWith(pathPrefix);
+            });
+            if (asked > seen)
+                times.append(clock.nowMs());
+            seen = asked;
+        }
+        return times;
+    }
+};
+
+// The backend is stopped for five minutes while the app runs with an edit waiting, realtime listening and the
+// periodic sync armed. Once the first minute is over, the backend is knocked on at most once every two seconds
+// (syncs, realtime socket and the asking together), and at its return the edit is up and the realtime channels
+// are back within seconds.
+TEST_F(BackoffTest, ABackendDownForFiveMinutesIsAskedEveryFewSecondsAndTheEditIsUpWithinSecondsOfItsReturn)
+{
+    SyncDevice& device = addDevice();
+    device.sync->startPeriodicSync(300);
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+
+    server->goDown();
+    KnockCounter knocks(server->port(), clock);
+    const QString id = device.addTask(u"Written offline"_s);
+    ASSERT_NO_FATAL_FAILURE(passTime(60'000));
+    const qint64 steadyFrom = clock.nowMs();
+    ASSERT_NO_FATAL_FAILURE(passTime(240'000));
+    EXPECT_LE(knocks.knocksSince(steadyFrom), 240 / 2 + 8);
+    EXPECT_FALSE(taskIsOnServer(id));
+
+    knocks.close();
+    server->comeUp();
+    EXPECT_LE(msUntil([&] { return taskIsOnServer(id); }), 5'000);
+    EXPECT_LE(msUntil([&] { return server->realtimeChannelCount() == 3; }), 5'000);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
+    runTask(device.sync->stopRealtimeSync());
+}
+
+// The backend refuses one table (a policy that denies it, a failing server) while the others go through: the
+// instant sync of an edit of it is tried again less often each time, until it comes once an interval.
+struct RefusedTableCase {
+    const char* name;
+    int status;
+};
+
+void PrintTo(const RefusedTableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusedTableTest : public BackoffTest, public ::testing::WithParamInterface<RefusedTableCase> {};
+
+TEST_P(RefusedTableTest, IsAskedLessOftenAtEachTryUntilOnceAnInterval)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    server->failNext(u"/rest/v1/tasks"_s, GetParam().status, "{\"message\":\"refused\"}", 1'000'000);
+    server->clearRequests();
+
+    device.addTask(u"Refused"_s);
+    const QList<qint64> asked = timesAsked(u"/rest/v1/tasks"_s, 600'000);
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_LE(asked.size(), 10) << "tries in ten minutes";
+    const qint64 lastGap = asked.back() - asked.at(asked.size() - 2);
+    EXPECT_GE(lastGap, 240'000) << "the latest tries are about an interval apart";
+    EXPECT_TRUE(device.sync->lastSyncError().has_value());
+    server->clearFailures();
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, RefusedTableTest,
+                         ::testing::Values(RefusedTableCase{"Forbidden", 403}, RefusedTableCase{"ServerError", 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvane::test
