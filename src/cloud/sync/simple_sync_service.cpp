@@ -1110,12 +1110,15 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
                                                              u"batch upload failed"_s, now);
         // Rows that did not go up have their dead letters now: the mark moves on past them.
         saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, settled.uploaded.size(), table);
-        return settled.serverTimeFailure;
+        settled.uploaded.clear(); // freed here, on the worker
+        return settled;
     };
-    const std::optional<QString> serverTimeFailure = co_await tableJob(store, std::move(settle));
-    if (serverTimeFailure)
-        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, serverTimeFailure, table);
+    const synced::SettledUpload settled = co_await tableJob(store, std::move(settle));
+    if (settled.serverTimeFailure)
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, settled.serverTimeFailure, table);
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
+    if (const qsizetype failed = settled.refused + settled.notNamed; failed > 0)
+        logSync(u"部分上传成功"_s, count, u"%1 records failed, tracked in dead_letters"_s.arg(failed), table);
 }
 
 QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result)
