@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane::test {
 namespace {
 
@@ -18,6 +20,20 @@ int syncRequests(const StandinServer& server)
     for (const StandinRequest& request : server.requests())
         calls += request.path == u"/rest/v1/app_settings"_s ? 0 : 1;
     return calls;
+}
+
+// Half a minute in an editor on device "linux-a", begun at `start`.
+UsageEvent editorUsage(const QString& key, const QDateTime& start)
+{
+    UsageEvent event;
+    event.platform = u"linux"_s;
+    event.deviceId = u"linux-a"_s;
+    event.category = u"app"_s;
+    event.key = key;
+    event.startTime = start;
+    event.endTime = start.addSecs(30);
+    event.durationSeconds = 30;
+    return event;
 }
 
 // What answers in place of the backend while a sync runs.
@@ -57,15 +73,7 @@ TEST_P(SyncUploadAnswers, RowsAnsweredByAnythingButTheBackendStayUnsentAndGoUpOn
     SyncDevice& d = device();
     const QString taskId = d.addTask(u"Written behind a portal"_s);
     d.write([](SqliteService& s) {
-        UsageEvent event;
-        event.platform = u"linux"_s;
-        event.deviceId = u"linux-a"_s;
-        event.category = u"app"_s;
-        event.key = u"editor"_s;
-        event.startTime = QDateTime::currentDateTime().addSecs(-600);
-        event.endTime = event.startTime.addSecs(30);
-        event.durationSeconds = 30;
-        s.usageEvents().insertEvents({event});
+        s.usageEvents().insertEvents({editorUsage(u"editor"_s, QDateTime::currentDateTime().addSecs(-600))});
     });
     server->answerNext(u"/functions/v1/batch-sync"_s, GetParam().reply, 1000);
     server->answerNext(u"POST /rest/v1/"_s, GetParam().reply, 1000);
@@ -94,7 +102,7 @@ TEST_P(SyncUploadAnswers, RowsAnsweredByAnythingButTheBackendStayUnsentAndGoUpOn
 INSTANTIATE_TEST_SUITE_P(Bodies, SyncUploadAnswers, ::testing::Values(kPage, kEmptyObject, kOneObject, kCut),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An answer to an upload that does not name the rows sent, in the backend's place: the rows were not written.
+// An answer to an upload that does not name the rows sent, in the backend's place: the rows were not confirmed.
 struct UnnamingAnswer {
     const char* name;
     const char* path;
@@ -152,23 +160,32 @@ protected:
     }
 };
 
-// The change stays unsent (counted as such at a sign-out), the table's pass fails, and the change goes up at the
-// next sync, whichever way it went and whatever change it was.
-TEST_P(SyncUnnamedUploads, ARowTheAnswerDoesNotNameStaysUnsentAndGoesUpAtTheNextSync)
+// The change is set aside as a refused one is: it stays unsent (counted as such at a sign-out) with a dead letter
+// that names the fault, the upload mark moves on past it, the table's pass does not fail for it, and the change goes
+// up at the next sync, whichever way it went and whatever change it was.
+TEST_P(SyncUnnamedUploads, ARowTheAnswerDoesNotNameGetsADeadLetterAndGoesUpAtTheNextSync)
 {
     const auto& [answer, change] = GetParam();
     SyncDevice& d = device();
     const QString id = pendingTask(d, change);
     ASSERT_FALSE(reached(id, change));
+    const std::optional<QVariantMap> local = d.row(u"tasks"_s, u"id"_s, id);
+    ASSERT_TRUE(local.has_value());
     if (answer.perTable)
         server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1);
     server->answerNext(QString::fromLatin1(answer.path), answer.reply, 1000);
 
-    const FullSyncResult failed = runTask(d.sync->syncBidirectionalIncremental());
-    EXPECT_EQ(failed.kind, FullSyncResult::Kind::Failed);
-    EXPECT_TRUE(failed.failure.contains(u"tasks: "_s)) << failed.failure.toStdString();
+    const FullSyncResult settled = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(settled.kind, FullSyncResult::Kind::WentThrough) << settled.failure.toStdString();
     EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 1);
     EXPECT_FALSE(reached(id, change));
+    const QList<DeadLetter> letters = d.tables().deadLetters(u"tasks"_s);
+    ASSERT_EQ(letters.size(), 1);
+    EXPECT_EQ(letters.first().recordId, id);
+    EXPECT_EQ(letters.first().lastError, u"the backend's answer did not name the record"_s);
+    const std::optional<SyncCheckpoint> mark = d.checkpoint(u"tasks"_s);
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_GE(mark->lastUploadTimestamp, local->value(u"local_updated_at"_s).toLongLong());
 
     server->clearFailures();
     const FullSyncResult again = runTask(d.sync->syncBidirectionalIncremental());
@@ -190,6 +207,89 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(kNoRows, kAnotherRow, kSuccessOnly),
                        ::testing::Values(PendingChange::NewTask, PendingChange::Deletion, PendingChange::DeadLetter)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + changeName(std::get<1>(info.param)); });
+
+// A backend that writes a row but leaves it out of every answer to its upload, as a policy or trigger that filters
+// rows would, while the user goes on working: five minutes of instant and periodic syncs, by the batch call or the
+// per-table path.
+struct UnconfirmedCase {
+    const char* name;
+    const char* table;
+    bool batchRefused; // the batch call is refused every time, so that every sync goes the per-table way
+};
+
+class SyncUnconfirmedRows : public SyncTest, public ::testing::WithParamInterface<UnconfirmedCase> {
+protected:
+    // A new row of the case's table that carries `label` (a task's title, a usage event's key).
+    void addRow(SyncDevice& d, const QString& label)
+    {
+        if (QString::fromLatin1(GetParam().table) == u"tasks"_s) {
+            d.addTask(label);
+            return;
+        }
+        d.write([event = editorUsage(label, QDateTime::fromMSecsSinceEpoch(clock.nowMs()).addSecs(-60))](
+                    SqliteService& s) { s.usageEvents().insertEvents({event}); });
+    }
+
+    // The uploads that carried the label to the backend's tables (refused batch calls wrote nothing).
+    int sendsOf(const QString& label) const
+    {
+        int sends = 0;
+        for (const StandinRequest& request : server->requests()) {
+            const bool refused = GetParam().batchRefused && request.path == u"/functions/v1/batch-sync"_s;
+            sends += request.method == u"POST"_s && !refused && request.body.contains(label.toUtf8()) ? 1 : 0;
+        }
+        return sends;
+    }
+
+    bool onServer(const QString& label) const
+    {
+        const QString column = QString::fromLatin1(GetParam().table) == u"tasks"_s ? u"title"_s : u"key"_s;
+        const QList<QJsonObject> rows = server->rows(QString::fromLatin1(GetParam().table));
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const QJsonObject& row) { return row.value(column).toString() == label; });
+    }
+};
+
+// The row is sent a handful of times at most (it is held back after its tries, unless a download shows it on the
+// backend first); the syncs are not run again for it, and every later row goes up once.
+TEST_P(SyncUnconfirmedRows, ARowLeftOutOfEveryAnswerIsSentAFewTimesAndLaterRowsGoUpOnce)
+{
+    const QString hidden = u"hidden-by-a-policy"_s;
+    SyncDevice& d = addDevice();
+    ASSERT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    d.sync->setupInstantSync();
+    d.sync->startPeriodicSync(60);
+    if (GetParam().batchRefused)
+        server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1'000'000);
+    server->setLeftOutOfWriteAnswers([hidden](const QString&, const QJsonObject& row) {
+        return row.value(u"title"_s).toString() == hidden || row.value(u"key"_s).toString() == hidden;
+    });
+
+    addRow(d, hidden);
+    QStringList later;
+    for (int minute = 1; minute <= 5; ++minute) {
+        passTime(30'000);
+        later.append(u"written-later-%1"_s.arg(minute));
+        addRow(d, later.last());
+        passTime(30'000);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !d.sync->isSyncInProgress(); }));
+
+    EXPECT_TRUE(onServer(hidden));
+    EXPECT_GE(sendsOf(hidden), 1);
+    EXPECT_LE(sendsOf(hidden), SimpleSyncService::kMaxFailures);
+    for (const QString& label : std::as_const(later)) {
+        EXPECT_TRUE(onServer(label)) << label.toStdString();
+        EXPECT_EQ(sendsOf(label), 1) << label.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SyncUnconfirmedRows,
+    ::testing::Values(UnconfirmedCase{"tasks_batch", "tasks", false}, UnconfirmedCase{"tasks_per_table", "tasks", true},
+                      UnconfirmedCase{"usage_batch", "usage_events", false},
+                      UnconfirmedCase{"usage_per_table", "usage_events", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using SyncDownloadAnswers = SyncAnswerTest;
 

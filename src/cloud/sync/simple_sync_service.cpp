@@ -28,7 +28,6 @@ namespace {
 
 const QString kLocalUpdatedAt = u"local_updated_at"_s;
 const QString kServerUpdatedAt = u"server_updated_at"_s;
-const QString kNotNamed = u"the backend's answer did not name the record"_s;
 
 // The download mark of a table whose download completed without finding a row: below every server time, so that
 // the next download still fetches every row, yet above 0, so that the table no longer counts as never downloaded.
@@ -392,9 +391,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
 
     int sent = 0;
     int failed = 0;
-    int notNamed = 0;
     bool any = false;
-    std::optional<qint64> holdBelow; // rows sent but not named: the checkpoint stays below them
     try {
         // The next chunk is read and converted on the database worker while the current one is on its way.
         QCoro::Task<UploadChunk> ahead = nextChunk(store, table, reader, kUploadChunk);
@@ -408,16 +405,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
             if (rows.size() < chunk.read)
                 logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            synced::SettledUpload settled =
-                co_await sendRows(store, table, rows, chunk.converted, chunk.deadLetterIds, since);
+            synced::SettledUpload settled = co_await sendRows(store, table, rows, chunk.converted, chunk.deadLetterIds);
             sent += int(settled.uploaded.size());
             failed += int(settled.refused + settled.notNamed);
-            notNamed += int(settled.notNamed);
-            if (settled.holdBelow)
-                holdBelow = std::min(holdBelow.value_or(*settled.holdBelow), *settled.holdBelow);
-            const qint64 mark = synced::confirmedMark(chunk.mark, holdBelow);
-            if (mark > since)
-                co_await updateCheckpoint(store, CheckpointSide::Upload, mark, settled.uploaded.size(), table);
+            // Rows that did not go up have their dead letters now: the mark moves on past them.
+            if (chunk.mark > since)
+                co_await updateCheckpoint(store, CheckpointSide::Upload, chunk.mark, settled.uploaded.size(), table);
             co_await releaseOnWorker(store, std::move(chunk), std::move(settled));
         }
     } catch (const PastGenerationError&) {
@@ -430,11 +423,6 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
         logSync(u"无需上传"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
         co_return 0;
     }
-    if (notNamed > 0) {
-        // Unsent still, above the checkpoint: sent again by the next upload.
-        throw std::runtime_error(
-            u"the backend's answer did not name %1 of the records sent"_s.arg(notNamed).toStdString());
-    }
     if (failed == 0) {
         logSync(u"上传成功"_s, sent, std::nullopt, table);
         wentThrough(table);
@@ -446,7 +434,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString tabl
 
 QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store, QString table,
                                                                QList<QVariantMap> rows, QJsonArray converted,
-                                                               QSet<QString> deadLetterIds, qint64 since)
+                                                               QSet<QString> deadLetterIds)
 {
     if (rows.isEmpty())
         co_return synced::SettledUpload{};
@@ -471,7 +459,7 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
         }
         if (!error) {
             synced::SettledUpload settled =
-                co_await settleWritten(store, table, std::move(rows), deadLetterIds, since, std::move(written));
+                co_await settleWritten(store, table, std::move(rows), deadLetterIds, std::move(written));
             co_return settled;
         }
         if (attempt == 0) {
@@ -510,13 +498,11 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
         QList<QVariantMap> one;
         one.append(rows[i]);
         const synced::SettledUpload settled =
-            co_await settleWritten(store, table, std::move(one), deadLetterIds, since, std::move(written));
+            co_await settleWritten(store, table, std::move(one), deadLetterIds, std::move(written));
         all.uploaded.append(settled.uploaded);
         all.notNamed += settled.notNamed;
-        if (settled.holdBelow)
-            all.holdBelow = std::min(all.holdBelow.value_or(*settled.holdBelow), *settled.holdBelow);
         if (settled.notNamed > 0)
-            logSync(u"单条记录上传失败"_s, std::nullopt, kNotNamed, table);
+            logSync(u"单条记录上传失败"_s, std::nullopt, synced::kNotNamedError.toString(), table);
     }
     const qsizetype failures = all.refused + all.notNamed;
     std::optional<QString> failureNote;
@@ -533,14 +519,13 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
 
 QCoro::Task<synced::SettledUpload> SimpleSyncService::settleWritten(BoundStore store, QString table,
                                                                     QList<QVariantMap> sent,
-                                                                    QSet<QString> deadLetterIds, qint64 since,
-                                                                    QJsonArray written)
+                                                                    QSet<QString> deadLetterIds, QJsonArray written)
 {
     // The job holds the only copy of the answer, so that it is freed on the worker.
-    auto job = [table, sent = std::move(sent), deadLetterIds = std::move(deadLetterIds), since,
-                written = std::move(written), now = m_clock.nowMs()](SyncedTableStore& tables) {
+    auto job = [table, sent = std::move(sent), deadLetterIds = std::move(deadLetterIds), written = std::move(written),
+                now = m_clock.nowMs()](SyncedTableStore& tables) {
         return synced::settleUpload(tables, table, sent, synced::UploadAnswer::fromWrittenRows(table, written),
-                                    deadLetterIds, since, QString(), now);
+                                    deadLetterIds, QString(), now);
     };
     synced::SettledUpload settled = co_await tableJob(store, std::move(job));
     if (settled.serverTimeFailure)
@@ -959,7 +944,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
                 if (out.tooLarge)
                     out.converted = {};
                 else
-                    out.upload = {rows, cp ? cp->lastUploadTimestamp : 0, reader.safeMark(), reader.deadLetterIds()};
+                    out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
                 return out;
             };
             collected = co_await tableJob(store, std::move(collect));
@@ -1122,21 +1107,18 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
     auto settle = [table, upload = std::move(upload), answer = std::move(answer), key = userKey(),
                    now = m_clock.nowMs()](SyncedTableStore& tables) {
         synced::SettledUpload settled = synced::settleUpload(tables, table, upload.rows, answer, upload.deadLetterIds,
-                                                             upload.since, u"batch upload failed"_s, now);
-        if (!settled.uploaded.isEmpty())
-            saveMark(tables, key, now, CheckpointSide::Upload, synced::confirmedMark(upload.mark, settled.holdBelow),
-                     settled.uploaded.size(), table);
-        return std::pair(settled.notNamed, settled.serverTimeFailure);
+                                                             u"batch upload failed"_s, now);
+        // Rows that did not go up have their dead letters now: the mark moves on past them.
+        saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, settled.uploaded.size(), table);
+        settled.uploaded.clear(); // freed here, on the worker
+        return settled;
     };
-    const std::pair<qsizetype, std::optional<QString>> outcome = co_await tableJob(store, std::move(settle));
-    if (outcome.second)
-        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, outcome.second, table);
+    const synced::SettledUpload settled = co_await tableJob(store, std::move(settle));
+    if (settled.serverTimeFailure)
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, settled.serverTimeFailure, table);
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
-    if (outcome.first > 0) {
-        const QString failure = u"the backend's answer did not name %1 of the records sent"_s.arg(outcome.first);
-        logSync(u"处理上传结果失败"_s, std::nullopt, failure, table);
-        noteFailure(table, std::runtime_error(failure.toStdString()));
-    }
+    if (const qsizetype failed = settled.refused + settled.notNamed; failed > 0)
+        logSync(u"部分上传成功"_s, count, u"%1 records failed, tracked in dead_letters"_s.arg(failed), table);
 }
 
 QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result)

@@ -51,8 +51,9 @@ struct SyncTuning {
 // user who asked for it (server_row_check.h); others are refused like rows that could not be written, which fail
 // the table's download. A download checkpoint never moves past a row that was not taken in.
 //
-// A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: an answer
-// without it fails the table's pass, and the row is sent again (the upload checkpoint stays below it).
+// A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: a row the
+// answer leaves out is set aside as a refused one is (a dead letter, retried by the next uploads until it has failed
+// kMaxFailures times), and the upload checkpoint moves on past it.
 //
 // Every piece of work (a round, a transfer, a realtime change) is bound to the generation of the local data in
 // which it began (see BoundStore): its store jobs and its calls to the backend are refused once the data has been
@@ -201,12 +202,12 @@ private:
     };
     QCoro::Task<UploadChunk> nextChunk(BoundStore store, QString table, std::shared_ptr<UploadReader> reader,
                                        int limit);
-    // Sends rows changed after the upload mark `since` (or with a dead letter); gives how they went.
+    // Sends rows changed after the upload mark (or with a dead letter); gives how they went.
     QCoro::Task<synced::SettledUpload> sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
-                                                QJsonArray converted, QSet<QString> deadLetterIds, qint64 since);
+                                                QJsonArray converted, QSet<QString> deadLetterIds);
     // Works an upsert's answer in (synced::settleUpload).
     QCoro::Task<synced::SettledUpload> settleWritten(BoundStore store, QString table, QList<QVariantMap> sent,
-                                                     QSet<QString> deadLetterIds, qint64 since, QJsonArray written);
+                                                     QSet<QString> deadLetterIds, QJsonArray written);
     QCoro::Task<ApplyResult> applyRows(BoundStore store, QString table, QList<QJsonObject> rows,
                                        bool realtimeDelete);
     struct MergeContext {
@@ -226,7 +227,6 @@ private:
     // Batch result handling.
     struct BatchUpload {
         QList<QVariantMap> rows;
-        qint64 since = 0; // the upload mark the rows were read from
         qint64 mark = 0;
         QSet<QString> deadLetterIds;
     };

@@ -6,8 +6,6 @@
 #include "core/error_text.h"
 #include "store/synced_table_store.h"
 
-#include <algorithm>
-
 namespace orvane::synced {
 
 using namespace Qt::StringLiterals;
@@ -61,7 +59,7 @@ UploadAnswer UploadAnswer::fromServerTimes(const QJsonObject& serverTimes, QSet<
 }
 
 SettledUpload settleUpload(SyncedTableStore& tables, const QString& table, const QList<QVariantMap>& sent,
-                           const UploadAnswer& answer, const QSet<QString>& deadLetterIds, qint64 since,
+                           const UploadAnswer& answer, const QSet<QString>& deadLetterIds,
                            const QString& refusedError, qint64 nowMs)
 {
     const QString idColumn = identity(table).idColumn;
@@ -79,9 +77,7 @@ SettledUpload settleUpload(SyncedTableStore& tables, const QString& table, const
         const auto named = answer.named.constFind(row.value(idColumn).toString());
         if (named == answer.named.constEnd()) {
             ++settled.notNamed;
-            const qint64 changedAt = safeParseInt(row.value(u"local_updated_at"_s));
-            if (changedAt > since)
-                settled.holdBelow = std::min(settled.holdBelow.value_or(changedAt), changedAt);
+            tables.recordDeadLetter(table, id, kNotNamedError.toString(), nowMs);
             continue;
         }
         settled.uploaded.append(row);
@@ -98,11 +94,6 @@ SettledUpload settleUpload(SyncedTableStore& tables, const QString& table, const
         settled.serverTimeFailure = errorText(e); // the rows are up: a missing server time only costs a re-download
     }
     return settled;
-}
-
-qint64 confirmedMark(qint64 mark, std::optional<qint64> holdBelow)
-{
-    return holdBelow ? std::min(mark, *holdBelow - 1) : mark;
 }
 
 } // namespace orvane::synced

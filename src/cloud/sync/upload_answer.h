@@ -16,6 +16,9 @@ class SyncedTableStore;
 
 namespace synced {
 
+// The error kept with the dead letter of a row that an upload's answer does not name.
+inline constexpr QStringView kNotNamedError = u"the backend's answer did not name the record";
+
 // What the backend answered to an upload of a table's rows: the rows it names as written, by the value of the
 // table's id column (as text), each with the server time it gave the row where that time is usable, and the
 // positions (in the list sent) of the rows it says it did not write.
@@ -32,25 +35,19 @@ struct UploadAnswer {
 // How the rows of one upload went.
 struct SettledUpload {
     QList<QVariantMap> uploaded; // the rows the answer names
-    qsizetype refused = 0;       // rows the backend said it did not write: each has a dead letter now
-    qsizetype notNamed = 0;      // rows the answer says nothing of: a bad answer, which fails the table's pass
-    // The lowest local change time above the upload mark of a row the answer did not name: the mark stays below it,
-    // so that the row is sent again.
-    std::optional<qint64> holdBelow;
+    qsizetype refused = 0;       // rows the backend said it did not write
+    qsizetype notNamed = 0;      // rows the answer says nothing of
     std::optional<QString> serverTimeFailure; // the rows are up; only their server times were not kept
 };
 
 // The one way an answer to an upload is worked in, on the database worker: a row went up only when the answer
-// names it. Such a row loses its dead letter and keeps its server time. A row the backend refused gets a dead letter
-// (`refusedError`), so that it is retried; a row the answer does not name stays as unsent as it was: above the upload
-// mark (`since`, see holdBelow) or still with its dead letter. `deadLetterIds` are the table's rows that had a dead
-// letter when the rows were read.
+// names it. Such a row loses its dead letter and keeps its server time. A row the backend refused (`refusedError`)
+// and a row the answer does not name get a dead letter alike: each is set aside, retried by the next uploads of its
+// table until it has failed too often, and holds up none of the rows around it. `deadLetterIds` are the table's rows
+// that had a dead letter when the rows were read.
 SettledUpload settleUpload(SyncedTableStore& tables, const QString& table, const QList<QVariantMap>& sent,
-                           const UploadAnswer& answer, const QSet<QString>& deadLetterIds, qint64 since,
+                           const UploadAnswer& answer, const QSet<QString>& deadLetterIds,
                            const QString& refusedError, qint64 nowMs);
-
-// The upload mark that settled rows allow: below every row sent but not named.
-qint64 confirmedMark(qint64 mark, std::optional<qint64> holdBelow);
 
 } // namespace synced
 } // namespace orvane

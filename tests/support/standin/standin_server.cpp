@@ -219,6 +219,11 @@ void StandinServer::setBatchRowFailure(BatchSyncFunction::RowFailure failure)
     m_batchSync->setRowFailure(std::move(failure));
 }
 
+void StandinServer::setLeftOutOfWriteAnswers(TableStore::RowFilter filter)
+{
+    m_tables->setLeftOutOfAnswers(std::move(filter));
+}
+
 void StandinServer::putPublicObject(const QString& bucket, const QString& path, const QByteArray& data)
 {
     m_storage->setBucketPublic(bucket, true);

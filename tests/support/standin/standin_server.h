@@ -5,6 +5,7 @@
 #include "support/standin/object_storage.h"
 #include "support/standin/standin_reply.h"
 #include "support/standin/standin_request.h"
+#include "support/standin/table_store.h"
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
@@ -31,7 +32,6 @@ class RealtimeHub;
 class StandinAuth;
 class StandinClock;
 class StandinRouter;
-class TableStore;
 
 // A stand-in for the hosted backend, in-process on 127.0.0.1: auth (/auth/v1), tables (/rest/v1), RPC,
 // functions (/functions/v1), storage (/storage/v1), realtime (WebSocket /realtime/v1/websocket) and the
@@ -79,6 +79,9 @@ public:
 
     // The hosted function "batch-sync" is always there; rows for which `failure` answers true are refused by it.
     void setBatchRowFailure(BatchSyncFunction::RowFailure failure);
+    // Rows for which `filter` answers true are written, yet left out of the answer to their write: an upsert's
+    // returned rows and batch-sync's "server_timestamps" (as a policy or trigger that filters rows would).
+    void setLeftOutOfWriteAnswers(TableStore::RowFilter filter);
 
     // A public file, as the release feed serves installers and their signatures.
     void putPublicObject(const QString& bucket, const QString& path, const QByteArray& data);

@@ -229,7 +229,7 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
         conflictColumns = primaryKey(name);
     const bool onPrimaryKey = conflictColumns == primaryKey(name);
     const qint64 stamp = nextStamp();
-    return write(name, [&](Table& table, QList<RowChange>& changes) {
+    QList<QJsonObject> written = write(name, [&](Table& table, QList<RowChange>& changes) {
         // Other conflict columns than the primary key get an index, kept between writes that use the same columns;
         // the first row of a key wins.
         const QString indexName = conflictColumns.join(u',');
@@ -279,6 +279,9 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
         }
         return written;
     });
+    if (m_leftOutOfAnswers)
+        written.removeIf([&](const QJsonObject& row) { return m_leftOutOfAnswers(name, row); });
+    return written;
 }
 
 QList<QJsonObject> TableStore::update(const StandinCaller& caller, const QString& name, const TableQuery& query,

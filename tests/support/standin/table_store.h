@@ -39,6 +39,10 @@ public:
     explicit TableStore(const StandinClock& clock);
 
     void setChangeListener(std::function<void(const RowChange&)> listener) { m_listener = std::move(listener); }
+    // Rows an insert or upsert writes for which this answers true are left out of what it gives back, as a policy
+    // or trigger that filters the rows of a write's answer would (none when empty).
+    using RowFilter = std::function<bool(const QString& table, const QJsonObject& row)>;
+    void setLeftOutOfAnswers(RowFilter filter) { m_leftOutOfAnswers = std::move(filter); }
     void setPublicReadable(const QString& table, bool readable);
     bool canRead(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
     static QString ownerColumn(const QString& table);
@@ -97,6 +101,7 @@ private:
     QHash<QString, Table> m_tables;
     QSet<QString> m_publicReadable;
     std::function<void(const RowChange&)> m_listener;
+    RowFilter m_leftOutOfAnswers;
     qint64 m_lastStamp = 0;
 };
 
