@@ -280,8 +280,13 @@ QCoro::Task<> BackgroundStartup::signedInAs(AuthUser user)
             AppLogService::add(u"Initial sync failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
         }
     }
-    if (self)
-        co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
+    if (!self)
+        co_return;
+    co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
+    // A wipe or logout asked for this device while the user was away is carried out now, as at start-up, not at
+    // the next periodic tick minutes later.
+    if (self && m_securityCheck)
+        co_await m_securityCheck->checkAndExecute();
 }
 
 QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser user,

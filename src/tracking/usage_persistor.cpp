@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kFlushInterval = 10s;
+constexpr std::chrono::milliseconds kFirstRetry = 1s; // doubled after each failed retry, below the flush interval
 
 // The functions below run on the worker's thread, inside jobs.
 
@@ -122,11 +123,15 @@ UsagePersistor::UsagePersistor(DatabaseWorker& store, const Clock& clock, QStrin
     , m_spool(std::move(spoolPath))
     , m_dataOfGeneration(std::make_shared<DataOfGeneration>())
     , m_timer(clock.createTimer())
+    , m_retry(clock.createTimer())
+    , m_retryDelay(kFirstRetry)
 {
     m_timer->setCallback([this] {
         m_flushWanted = true;
         flushOnce();
     });
+    m_retry->setSingleShot(true);
+    m_retry->setCallback([this] { flushOnce(); });
 }
 
 UsagePersistor::~UsagePersistor() = default;
@@ -223,10 +228,24 @@ QCoro::Task<> UsagePersistor::writeBatch(Batch batch)
         keepInMemory(std::move(batch), problem, true); // in front, for the next flush
     if (!ofClearedData)
         setStorageError(problem);
+    retryAfterFailure();
     if (!m_storageError.isEmpty())
-        m_flushWanted = false; // the next retry waits for the timer
+        m_flushWanted = false; // the next retry waits for a timer
     else if (m_flushWanted || m_buffer.size() >= kBatchSize)
         flushOnce();
+}
+
+void UsagePersistor::retryAfterFailure()
+{
+    if (m_storageError.isEmpty()) {
+        m_retry->stop();
+        m_retryDelay = kFirstRetry;
+        return;
+    }
+    if (m_retryDelay >= kFlushInterval)
+        return; // the periodic flush retries from here on
+    m_retry->start(m_retryDelay);
+    m_retryDelay *= 2;
 }
 
 QCoro::Task<> UsagePersistor::replayAtStart()
@@ -241,8 +260,10 @@ QCoro::Task<> UsagePersistor::replayAtStart()
     } catch (const std::exception& e) {
         problem = errorText(e);
     }
-    if (self && !problem.isEmpty())
+    if (self && !problem.isEmpty()) {
         setStorageError(problem); // success says nothing about a batch that failed meanwhile
+        retryAfterFailure();
+    }
 }
 
 UsagePersistor::Batch UsagePersistor::takeFromBuffer(qsizetype count)

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -23,8 +24,9 @@ class Timer;
 // once when 100 are waiting, and at exit. One batch is on its way at a time; events that arrive meanwhile wait
 // in the buffer, so a long job on the worker delays the writes but never loses them. A batch the store cannot
 // take goes to the spool, and one the spool cannot take either goes back into the buffer; each flush writes
-// what the spool holds before its batch, so both are retried until the store takes them. While anything stays
-// outside the store, storageFailing() holds and the interface says so. Every spool access runs as a job, so
+// what the spool holds before its batch, so both are retried until the store takes them: soon after a failure
+// (1, 2, 4 and 8 seconds later, so that a short lock of the file passes unnoticed), then with every periodic
+// flush. While anything stays outside the store, storageFailing() holds and the interface says so. Every spool access runs as a job, so
 // the spool file is only ever touched by the worker's thread.
 //
 // Events belong to the generation of the local data they were made in (see DataGeneration), and so do the
@@ -72,6 +74,7 @@ private:
 
     void flushOnce();
     QCoro::Task<> writeBatch(Batch batch);
+    void retryAfterFailure(); // arms the next early retry while storing fails, else resets the schedule
     QCoro::Task<> replayAtStart();
     Batch takeFromBuffer(qsizetype count); // from the front
     void keep(Batch batch, bool inFront);
@@ -83,6 +86,8 @@ private:
     UsageSpool m_spool;
     std::shared_ptr<DataOfGeneration> m_dataOfGeneration; // only jobs touch it, on the worker's thread
     std::unique_ptr<Timer> m_timer;
+    std::unique_ptr<Timer> m_retry;           // the early retries after a failure
+    std::chrono::milliseconds m_retryDelay;   // of the next early retry
     QList<UsageEvent> m_buffer;
     std::optional<DataGeneration::Stamp> m_bufferGeneration; // of every buffered event; none while empty
     bool m_writing = false;

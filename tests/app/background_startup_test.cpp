@@ -789,6 +789,35 @@ TEST_F(AccountDataRemote, NothingRunsForAnotherAccountWhileItsQuestionIsOpenNorA
     EXPECT_EQ(count(u"usage_events"_s), 2) << "the kept data stays";
 }
 
+// A remote wipe or logout of this device that the user asked for from another device while signed out here
+// ("Logout & Clear Data") is carried out as the user signs in again, not at the next periodic check minutes later.
+class PendingActionAtSignIn : public AccountDataRemote, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PendingActionAtSignIn, IsCarriedOutAtTheSignIn)
+{
+    const QString ann = signIn();
+    addTask(u"Ann 1"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(ann) == QStringList{u"Ann 1"_s}; }));
+    AppContext& context = app->context();
+    const ClearingSignOut signOut{*client, worker(), [&context] { context.setUserInitiatedSignOut(true); }, {}};
+    runTask(signOut.run());
+    ASSERT_TRUE(settle([&] { return client->currentUserId().isEmpty() && count(u"tasks"_s, u"title = 'Ann 1'"_s) == 0; }));
+    server->insertRow(u"device_security_actions"_s,
+                      {{"user_id", ann}, {"target_device_id", kDeviceId}, {"action_type", GetParam()},
+                       {"status", "pending"}, {"requested_at", clock().nowMs()}});
+    const auto pending = [&] { return server->rows(u"device_security_actions"_s).first()[u"status"_s] == u"pending"_s; };
+    const int syncs = periodicSyncs();
+
+    signInAs(u"ann@example.com"_s);
+    ASSERT_TRUE(settle([&] { return !pending() && client->currentUserId().isEmpty(); }));
+    EXPECT_EQ(periodicSyncs(), syncs) << "carried out by a periodic check";
+    test::waitForSpawnedTasks();
+    EXPECT_EQ(count(u"tasks"_s, u"title = 'Ann 1'"_s), 0) << "the local data went with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PendingActionAtSignIn, ::testing::Values("wipe", "logout"));
+
 // The user signs out, and in as another account, while the first sync after launch is under way: the new account
 // is asked about the former one's data as at any other time, instead of staying held with no question.
 TEST_F(AccountDataRemote, AnotherAccountSigningInDuringTheFirstSyncAfterLaunchIsAsked)

@@ -37,6 +37,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <SQLiteCpp/Database.h>
+
 namespace orvane {
 namespace {
 
@@ -207,6 +209,30 @@ TEST_F(DesktopStartupTest, AMessageStaysWhileTrackedActivityCannotBeStored)
     clock().advanceSeconds(10);
     settleStoreJobs();
     EXPECT_TRUE(root->trackingStorageBar()->isHidden());
+    EXPECT_EQ(count("usage_events"), 1);
+}
+
+// Another program holds the file for a moment (sqlite3 with BEGIN EXCLUSIVE): the message goes within a couple of
+// seconds of the lock's end, as the held events are stored, not at the next periodic flush.
+TEST_F(DesktopStartupTest, AMessageOfAShortLockGoesSoonAfterIt)
+{
+    UsagePersistor& persistor = engine->persistor();
+    persistor.start();
+    settleStoreJobs();
+    SQLite::Database otherProgram(worker().databasePath().toStdString(), SQLite::OPEN_READWRITE);
+
+    otherProgram.exec("BEGIN EXCLUSIVE");
+    persistor.add(test::appEvent(u"editor"_s, clock().now().addSecs(-60), 60), worker().dataGeneration().stamp());
+    clock().advanceSeconds(10);
+    settleStoreJobs();
+    ASSERT_FALSE(root->trackingStorageBar()->isHidden());
+    otherProgram.exec("COMMIT");
+
+    for (int second = 1; second <= 3 && !root->trackingStorageBar()->isHidden(); ++second) {
+        clock().advanceSeconds(1);
+        settleStoreJobs();
+    }
+    EXPECT_TRUE(root->trackingStorageBar()->isHidden()) << "still shown 3 s after the lock";
     EXPECT_EQ(count("usage_events"), 1);
 }
 

@@ -52,9 +52,9 @@ TEST(CleanupScheduler, RunsDailyOnceStartedAndReportsWhatWasRemoved)
     FakeClock clock{localTime(2026, 3, 10, 20, 59, 30)};
     int runs = 0;
     CleanupScheduler scheduler(
-        [&runs]() -> QCoro::Task<QHash<QString, int>> {
+        [&runs]() -> QCoro::Task<TombstoneCleanup> {
             ++runs;
-            co_return QHash<QString, int>{{u"tasks"_s, runs == 1 ? 2 : 0}, {u"goals"_s, 0}};
+            co_return TombstoneCleanup{{{u"tasks"_s, runs == 1 ? 2 : 0}, {u"goals"_s, 0}}, {}};
         },
         clock);
     QStringList lines;
@@ -83,7 +83,7 @@ TEST(CleanupScheduler, AFailedRunIsPrintedAndNotPassedOn)
 {
     FakeClock clock{localTime(2026, 3, 10, 12, 0, 0)};
     CleanupScheduler scheduler(
-        []() -> QCoro::Task<QHash<QString, int>> {
+        []() -> QCoro::Task<TombstoneCleanup> {
             throw std::runtime_error("disk gone");
             co_return {};
         },
@@ -92,6 +92,40 @@ TEST(CleanupScheduler, AFailedRunIsPrintedAndNotPassedOn)
     scheduler.setPrinter([&lines](const QString& line) { lines.append(line); });
     EXPECT_NO_THROW(runTask(scheduler.runCleanup(u"app-exit"_s)));
     EXPECT_TRUE(lines.contains(u"❌ Cleanup failed: disk gone"_s));
+}
+
+// Tables the removal could not clean (a locked store) are told as a failure, never as a completed cleanup; what the
+// other tables removed is still told.
+TEST(CleanupScheduler, TablesThatFailedMakeAFailedRun)
+{
+    struct Case {
+        const char* name;
+        TombstoneCleanup cleaned;
+        QStringList printed;
+    };
+    const QString locked = u"database is locked"_s;
+    const Case cases[] = {
+        {"every table failed",
+         {{{u"goals"_s, 0}, {u"tasks"_s, 0}, {u"usage_events"_s, 0}},
+          {{u"goals"_s, locked}, {u"tasks"_s, locked}, {u"usage_events"_s, locked}}},
+         {u"❌ Cleanup failed: database is locked (usage_events, tasks, goals)"_s}},
+        {"one table failed, another removed rows",
+         {{{u"goals"_s, 2}, {u"tasks"_s, 0}}, {{u"tasks"_s, u"disk I/O error"_s}}},
+         {u"❌ Cleanup failed: disk I/O error (tasks)"_s, u"   Total records deleted: 2"_s, u"   - goals: 2 records"_s}},
+        {"two errors",
+         {{{u"goals"_s, 0}, {u"tasks"_s, 0}, {u"usage_events"_s, 0}},
+          {{u"goals"_s, locked}, {u"tasks"_s, u"disk I/O error"_s}, {u"usage_events"_s, locked}}},
+         {u"❌ Cleanup failed: database is locked (usage_events, goals); disk I/O error (tasks)"_s}},
+    };
+    FakeClock clock{localTime(2026, 3, 10, 12, 0, 0)};
+    for (const Case& c : cases) {
+        CleanupScheduler scheduler([cleaned = c.cleaned]() -> QCoro::Task<TombstoneCleanup> { co_return cleaned; },
+                                   clock);
+        QStringList lines;
+        scheduler.setPrinter([&lines](const QString& line) { lines.append(line); });
+        runTask(scheduler.runCleanup(u"app-exit"_s));
+        EXPECT_EQ(lines, QStringList{u"🧹 Starting cleanup (source: app-exit)..."_s} + c.printed) << c.name;
+    }
 }
 
 } // namespace

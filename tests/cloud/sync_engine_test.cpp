@@ -348,7 +348,7 @@ TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
         device.tables().recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
 
     clock.setNow(clock.now().addDays(c.ageDays).toMSecsSinceEpoch());
-    const QHash<QString, int> removed = runTask(device.sync->cleanupTombstones());
+    const QHash<QString, int> removed = runTask(device.sync->cleanupTombstones()).removed;
     EXPECT_EQ(removed.value(u"tasks"_s), c.removed ? 1 : 0);
     EXPECT_EQ(device.row(u"tasks"_s, u"id"_s, id).has_value(), !c.removed);
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, liveId).has_value());

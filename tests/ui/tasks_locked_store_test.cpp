@@ -3,6 +3,8 @@
 
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/column_category.h"
+#include "ui/pages/tasks/mobile_task_list.h"
+#include "ui/pages/tasks/task_kanban_view.h"
 #include "ui/pages/tasks/task_table_view.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
@@ -95,6 +97,67 @@ TEST_F(TaskActionsOnALockedStore, AWriteThatMeetsTheLockSaysSoAndWorksOnceTheLoc
     EXPECT_TRUE(notAdded.startsWith(t(tasktext::kErrorPrefix))) << notAdded.toStdString();
     EXPECT_TRUE(notAdded.contains(u"database is locked"_s)) << notAdded.toStdString();
     otherProgram->exec("COMMIT");
+}
+
+// The rows that add a task, each as the user reaches it.
+struct AddRowCase {
+    const char* name;
+    std::function<QLineEdit*(AdaptiveTaskPage&)> open;
+};
+
+// A title typed into a row that adds a task, refused while the file is held, stays in the row; Return once the lock
+// is gone adds the task, and only then the row is empty.
+TEST_F(TaskActionsOnALockedStore, ATitleTheLockRefusesStaysInItsRowForTheNextReturn)
+{
+    ASSERT_NE(generateButton(), nullptr);
+    generateButton()->click();
+    settle();
+    ASSERT_EQ(page->state().categories().state().value()->size(), 4);
+    const std::vector<AddRowCase> cases{
+        {"table",
+         [](AdaptiveTaskPage& page) {
+             page.resize(1000, 700);
+             return page.findChild<TaskTableView*>()->quickAddRow()->field();
+         }},
+        {"narrow list",
+         [](AdaptiveTaskPage& page) {
+             page.resize(599, 700);
+             return page.findChild<MobileTaskList*>()->quickAddRow()->field();
+         }},
+        {"board",
+         [](AdaptiveTaskPage& page) {
+             page.resize(1000, 700);
+             page.viewToggle()->click();
+             return page.findChild<TaskKanbanView*>()->columns().first()->addField();
+         }},
+    };
+    page->state().filter().selectCategory(page->state().categories().state().value()->first().id);
+    settle();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (const AddRowCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        QLineEdit* field = row.open(*page);
+        settle();
+        ASSERT_NE(field, nullptr);
+        const QString title = u"Call the bank from the "_s + QString::fromLatin1(row.name);
+        field->setFocus();
+        QTest::keyClicks(field, title);
+        otherProgram->exec("BEGIN EXCLUSIVE");
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        const QString refused = takeMessage();
+        EXPECT_TRUE(refused.contains(u"database is locked"_s)) << refused.toStdString();
+        EXPECT_EQ(field->text(), title) << "what was typed is gone";
+        otherProgram->exec("COMMIT");
+
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(takeMessage(), QString());
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(count(u"tasks"_s, u"title = ?"_s, {title}), 1);
+    }
 }
 
 } // namespace

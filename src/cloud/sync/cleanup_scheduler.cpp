@@ -13,6 +13,42 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The names among the synced tables in sync order, then any other name.
+QStringList inSyncOrder(const QStringList& names)
+{
+    QStringList ordered;
+    for (const QString& table : syncedTableNames()) {
+        if (names.contains(table))
+            ordered.append(table);
+    }
+    for (const QString& name : names) {
+        if (!ordered.contains(name))
+            ordered.append(name);
+    }
+    return ordered;
+}
+
+// The errors of the tables that failed, each with its tables in sync order: "database is locked (tasks, goals)".
+QString failureText(const QHash<QString, QString>& failed)
+{
+    QStringList errors; // in the order first met
+    QHash<QString, QStringList> tablesOf;
+    for (const QString& table : inSyncOrder(failed.keys())) {
+        const QString& error = failed[table];
+        if (!tablesOf.contains(error))
+            errors.append(error);
+        tablesOf[error].append(table);
+    }
+    QStringList parts;
+    for (const QString& error : std::as_const(errors))
+        parts.append(error + u" ("_s + tablesOf[error].join(u", "_s) + u')');
+    return parts.join(u"; "_s);
+}
+
+} // namespace
+
 CleanupScheduler::CleanupScheduler(Cleanup cleanup, const Clock& clock, QObject* parent)
     : QObject(parent), m_cleanup(std::move(cleanup)), m_clock(clock), m_print([](const QString& line) {
           std::fputs((line + u'\n').toUtf8().constData(), stdout);
@@ -66,11 +102,11 @@ QCoro::Task<> CleanupScheduler::runCleanup(QString source)
 {
     m_print(u"🧹 Starting cleanup (source: "_s + source + u")..."_s);
     std::optional<QString> failure;
-    QHash<QString, int> removed;
+    TombstoneCleanup cleaned;
     QElapsedTimer elapsed;
     elapsed.start();
     try {
-        removed = co_await m_cleanup();
+        cleaned = co_await m_cleanup();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -79,21 +115,23 @@ QCoro::Task<> CleanupScheduler::runCleanup(QString source)
         co_return;
     }
     const qint64 ms = elapsed.elapsed();
+    const QHash<QString, int>& removed = cleaned.removed;
     int total = 0;
     for (int count : removed)
         total += count;
-    if (total < 1) {
+    if (!cleaned.failed.isEmpty()) {
+        // A table that could not be cleaned (a locked or full store) makes no completed cleanup, whatever the others did.
+        m_print(u"❌ Cleanup failed: "_s + failureText(cleaned.failed));
+        if (total < 1)
+            co_return;
+    } else if (total < 1) {
         m_print(u"✅ Cleanup completed - no old tombstones found"_s);
         co_return;
+    } else {
+        m_print(u"✅ Cleanup completed in "_s + QString::number(ms) + u"ms"_s);
     }
-    m_print(u"✅ Cleanup completed in "_s + QString::number(ms) + u"ms"_s);
     m_print(u"   Total records deleted: "_s + QString::number(total));
-    QStringList tables = syncedTableNames(); // in sync order, then any other name
-    for (auto it = removed.begin(); it != removed.end(); ++it) {
-        if (!tables.contains(it.key()))
-            tables.append(it.key());
-    }
-    for (const QString& table : std::as_const(tables)) {
+    for (const QString& table : inSyncOrder(removed.keys())) {
         if (removed.value(table) > 0)
             m_print(u"   - "_s + table + u": "_s + QString::number(removed.value(table)) + u" records"_s);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/sync/tombstone_cleanup.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -18,8 +20,8 @@ class Timer;
 class CleanupScheduler final : public QObject {
     Q_OBJECT
 public:
-    // The removal: per synced table, the number of rows removed.
-    using Cleanup = std::function<QCoro::Task<QHash<QString, int>>()>;
+    // The removal: per synced table, the number of rows removed, and the tables that failed.
+    using Cleanup = std::function<QCoro::Task<TombstoneCleanup>()>;
 
     CleanupScheduler(Cleanup cleanup, const Clock& clock, QObject* parent = nullptr);
     ~CleanupScheduler() override;

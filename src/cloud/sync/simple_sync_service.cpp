@@ -1246,18 +1246,14 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
         logSync(u"首次同步：今天数据加载失败（不影响全量同步）"_s, std::nullopt, failure);
 }
 
-QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
+QCoro::Task<TombstoneCleanup> SimpleSyncService::cleanupTombstones()
 {
     const qint64 cutoff = m_clock.now().addDays(-30).toMSecsSinceEpoch();
     logSync(u"清理墓碑记录"_s, 12);
-    struct Cleaned {
-        QHash<QString, int> removed;
-        QHash<QString, QString> errors;
-    };
     // Signed out, nothing waits to go up: every old tombstone goes. Signed in, only those the backend has.
     const bool localOnly = m_backend.currentUserId().isEmpty();
     auto job = [key = userKey(), cutoff, localOnly](SyncedTableStore& tables) {
-        Cleaned out;
+        TombstoneCleanup out;
         for (const QString& table : synced::tableNames()) {
             try {
                 int count = 0;
@@ -1276,21 +1272,21 @@ QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
                 }
                 out.removed.insert(table, count);
             } catch (const std::exception& e) {
-                out.errors.insert(table, errorText(e));
+                out.failed.insert(table, errorText(e));
                 out.removed.insert(table, 0);
             }
         }
         return out;
     };
     const BoundStore store = bind(u"tombstone cleanup"_s);
-    const Cleaned cleaned = co_await tableJob(store, std::move(job));
+    const TombstoneCleanup cleaned = co_await tableJob(store, std::move(job));
     for (const QString& table : synced::tableNames()) {
-        if (cleaned.errors.contains(table))
-            logSync(u"清理失败"_s, std::nullopt, cleaned.errors.value(table), table);
+        if (cleaned.failed.contains(table))
+            logSync(u"清理失败"_s, std::nullopt, cleaned.failed.value(table), table);
         else if (cleaned.removed.value(table) > 0)
             logSync(u"清理完成"_s, cleaned.removed.value(table), std::nullopt, table);
     }
-    co_return cleaned.removed;
+    co_return cleaned;
 }
 
 QCoro::Task<qint64> SimpleSyncService::heldBackCount(BoundStore store)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/sync/tombstone_cleanup.h"
 #include "cloud/sync/upload_answer.h"
 #include "core/records/local_account.h"
 #include "core/records/sync_checkpoint.h"
@@ -115,7 +116,7 @@ public:
     QCoro::Task<int> restoreIfBackendEmpty(BoundStore store);
     QCoro::Task<> downloadTodayPriority(BoundStore store);
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
-    QCoro::Task<QHash<QString, int>> cleanupTombstones();
+    QCoro::Task<TombstoneCleanup> cleanupTombstones();
 
     // A table that failed within a run whose loops go on with the other tables, with the backend's HTTP status
     // (0 when no answer came; -1 for a failure that did not come from the backend) and the wait it asked for before

@@ -939,7 +939,7 @@ QCoro::Task<> SyncService::stopRealtimeSync()
                            u"Realtime 同步已停止"_s);
 }
 
-QCoro::Task<QHash<QString, int>> SyncService::cleanupTombstones()
+QCoro::Task<TombstoneCleanup> SyncService::cleanupTombstones()
 {
     return m_engine->cleanupTombstones();
 }

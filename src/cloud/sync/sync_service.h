@@ -129,7 +129,7 @@ public:
     QCoro::Task<> startRealtimeSync();
     QCoro::Task<> stopRealtimeSync();
 
-    QCoro::Task<QHash<QString, int>> cleanupTombstones();
+    QCoro::Task<TombstoneCleanup> cleanupTombstones();
 
     // The full sync, waited for at most `limit`: its result, or nothing when the limit came first (it goes on).
     QCoro::Task<std::optional<FullSyncResult>> syncWithin(std::chrono::milliseconds limit);

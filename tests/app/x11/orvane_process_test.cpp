@@ -205,8 +205,8 @@ TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 }
 
 // A session that ends while tracked activity can be kept neither in the database (another program holds its write
-// lock) nor in the spool (a file where its folder should be): SIGTERM ends the program all the same, soon, and the
-// log says what was not kept.
+// lock) nor in the spool (a file where its folder should be): SIGTERM ends the program all the same, soon, the log
+// says what was not kept, and the console that the cleanup at exit failed.
 TEST_F(OrvaneProcess, SigtermWhileNothingCanBeSavedEndsAndLogsWhatWasLost)
 {
     ASSERT_TRUE(QDir().mkpath(dataFolder()));
@@ -231,6 +231,9 @@ TEST_F(OrvaneProcess, SigtermWhileNothingCanBeSavedEndsAndLogsWhatWasLost)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logText = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(logText.contains(u"Usage events dropped at exit"_s)) << logText.toStdString();
+    const QString console = QString::fromUtf8(orvane.readAllStandardOutput());
+    EXPECT_TRUE(console.contains(u"❌ Cleanup failed: database is locked"_s)) << console.toStdString();
+    EXPECT_FALSE(console.contains(u"Cleanup completed"_s)) << console.toStdString();
 }
 
 TEST_F(OrvaneProcess, SecondStartBringsTheRunningWindowForwardAndRecordsNothing)

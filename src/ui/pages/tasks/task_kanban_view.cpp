@@ -387,9 +387,8 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     connect(m_addField, &QLineEdit::returnPressed, this, [this] {
         const QString title = m_addField->text().trimmed();
         if (!title.isEmpty() && m_categoryId && m_columns.acceptsDrop(*m_categoryId)) {
-            m_addField->clear();
-            spawn(awaitTaskWrite(QPointer<QWidget>(this), &m_actions, m_state.taskList().createTask(m_categoryId, title),
-                                 t(tasktext::kErrorPrefix)),
+            spawn(awaitTypedTask(QPointer<QWidget>(this), m_addField, &m_actions,
+                                 m_state.taskList().createTask(m_categoryId, title), t(tasktext::kErrorPrefix)),
                   u"createTask"_s);
         }
         m_addField->setFocus();

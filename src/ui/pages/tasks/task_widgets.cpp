@@ -224,9 +224,8 @@ void QuickAddRow::submit()
     const std::optional<QString> category = m_state.filter().state().selectedCategoryId;
     QLineEdit* field = m_field;
     if (!title.isEmpty() && category) {
-        field->clear();
         // The view holding the row tells a failure: the row may be rebuilt meanwhile.
-        spawn(awaitTaskWrite(QPointer<QWidget>(parentWidget()), &m_actions,
+        spawn(awaitTypedTask(QPointer<QWidget>(parentWidget()), field, &m_actions,
                              m_state.taskList().createTask(category, title), t(tasktext::kErrorPrefix)),
               u"quickAddTask"_s);
     }

@@ -1,5 +1,9 @@
 #include "ui/pages/tasks/task_writes.h"
 
+#include "ui/kit/working_control.h"
+
+#include <QScopeGuard>
+
 #include <exception>
 
 namespace orvane {
@@ -17,6 +21,24 @@ QCoro::Task<> awaitTaskWrite(QPointer<QWidget> control, TaskPageActions* actions
     }
     if (control && onSuccess)
         onSuccess();
+}
+
+QCoro::Task<> awaitTypedTask(QPointer<QWidget> control, QPointer<QLineEdit> field, TaskPageActions* actions,
+                             QCoro::Task<> create, QString errorPrefix)
+{
+    if (field)
+        setWorking(*field, true);
+    const auto done = qScopeGuard([field] {
+        if (field)
+            setWorking(*field, false);
+    });
+    std::function<void()> emptyField = [field] {
+        if (field)
+            field->clear();
+    };
+    QCoro::Task<> write = awaitTaskWrite(std::move(control), actions, std::move(create), std::move(errorPrefix),
+                                         std::move(emptyField));
+    co_await std::move(write);
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "ui/pages/tasks/task_page_actions.h"
 
 #include <QCoro/QCoroTask>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,5 +19,11 @@ namespace orvane {
 //           u"startTask"_s);
 QCoro::Task<> awaitTaskWrite(QPointer<QWidget> control, TaskPageActions* actions, QCoro::Task<> write,
                              QString errorPrefix, std::function<void()> onSuccess = {});
+
+// Awaits the creation of a task whose title was typed into `field` (told like awaitTaskWrite through `control`).
+// Meanwhile the field keeps the keys and takes no typing; the title goes once the task is stored, and stays after
+// a failure (a locked store, say), for the user to press Return again.
+QCoro::Task<> awaitTypedTask(QPointer<QWidget> control, QPointer<QLineEdit> field, TaskPageActions* actions,
+                             QCoro::Task<> create, QString errorPrefix);
 
 } // namespace orvane
