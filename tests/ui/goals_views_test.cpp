@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
+#include <SQLiteCpp/Database.h>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +375,36 @@ TEST_F(GoalViews, QuickLogOnlyOnManualCardsAndWithinTheDay)
     EXPECT_EQ(store().goals().getGoalRecordForDate(read, clock().now().date())->actualMinutes, 45);
     EXPECT_EQ(page->cards()[0]->progressText(), u"45 / 30 min"_s);
     EXPECT_EQ(page->cards()[0]->quickLog()->field()->text(), QString());
+}
+
+// Minutes typed while another program holds the store locked are refused and stay typed; Return again, once the
+// lock is gone, logs them and only then empties the field.
+TEST_F(GoalViews, MinutesTheLockRefusesStayInTheQuickLogForTheNextReturn)
+{
+    const QString read = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 30});
+    reopen(StoreOptions{.busyTimeoutMs = 20});
+    worker().wait([](SqliteService& opened) { opened.open(); });
+    SQLite::Database otherProgram(worker().databasePath().toStdString(), SQLite::OPEN_READWRITE);
+    showPage();
+    const auto field = [&] { return page->cards()[0]->quickLog()->field(); };
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    field()->setFocus();
+    QTest::keyClicks(field(), u"45"_s);
+
+    otherProgram.exec("BEGIN EXCLUSIVE");
+    QTest::keyClick(field(), Qt::Key_Return);
+    settle();
+    const QString refused = test::takeMessage(page.get());
+    EXPECT_TRUE(refused.contains(u"database is locked"_s)) << refused.toStdString();
+    EXPECT_EQ(field()->text(), u"45"_s) << "what was typed is gone";
+    otherProgram.exec("COMMIT");
+
+    QTest::keyClick(field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store().goals().getGoalRecordForDate(read, clock().now().date())->actualMinutes, 45);
+    EXPECT_EQ(field()->text(), QString());
+    EXPECT_TRUE(field()->hasFocus());
 }
 
 // Each hand-logged goal's card has the same quick-log buttons: a screen reader hears whose minutes each logs.

@@ -120,7 +120,6 @@ void QuickLogInput::submit()
     if (!minutes)
         return;
     emit logged(*minutes);
-    m_field->clear();
 }
 
 QWidget* figureTile(std::optional<IconName> icon, const QString& value, const QString& label, const QColor& color,

@@ -32,7 +32,8 @@ private:
 };
 
 // The quick log of a hand-logged goal: -30/-15, a minutes field, +15/+30 and a check button that logs the typed
-// minutes (1 up to a day's minutes for a daily goal, a week's for a weekly one) and clears the field.
+// minutes (1 up to a day's minutes for a daily goal, a week's for a weekly one). Whoever stores them clears the
+// field once they are stored, so that minutes the store refused stay for the next try.
 class QuickLogInput final : public QWidget {
     Q_OBJECT
 public:

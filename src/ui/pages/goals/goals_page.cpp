@@ -10,6 +10,7 @@
 #include "ui/kit/plain_tooltip.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/working_control.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_dialog.h"
 #include "ui/pages/goals/goal_sheets.h"
@@ -452,7 +453,7 @@ void GoalsPage::dropGoal(int from, int to)
     spawn(reportFailure(m_providers.list->reorderGoals(*order), t(text::kGoalReorderFailed)), u"reorderGoals"_s);
 }
 
-QCoro::Task<> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
+QCoro::Task<bool> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
 {
     QPointer self(this);
     try {
@@ -461,7 +462,9 @@ QCoro::Task<> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
         if (!self)
             throw;
         SnackBar::error(this, prefix, e);
+        co_return false;
     }
+    co_return true;
 }
 
 QCoro::Task<> GoalsPage::createGoal()
@@ -579,8 +582,32 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
 
 void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
 {
-    spawn(reportFailure(m_providers.progress->logManualProgress(goalId, minutes), t(text::kGoalLogFailed)),
-          u"logGoalMinutes"_s);
+    spawn(logTypedMinutes(goalId, minutes), u"logGoalMinutes"_s);
+}
+
+// The typed minutes stay in their field until they are stored, so that after a refusal (a locked store, say) the
+// user presses Return again. The card may be made anew meanwhile: its field is looked up again afterwards.
+QCoro::Task<> GoalsPage::logTypedMinutes(QString goalId, qint64 minutes)
+{
+    QPointer self(this);
+    const QPointer<QLineEdit> typedInto = quickLogField(goalId);
+    if (typedInto)
+        setWorking(*typedInto, true);
+    QCoro::Task<> write = m_providers.progress->logManualProgress(goalId, minutes);
+    const bool stored = co_await reportFailure(std::move(write), t(text::kGoalLogFailed));
+    if (typedInto)
+        setWorking(*typedInto, false);
+    if (!self || !stored)
+        co_return;
+    if (QLineEdit* field = quickLogField(goalId))
+        field->clear();
+}
+
+QLineEdit* GoalsPage::quickLogField(const QString& goalId) const
+{
+    const GoalRow* goalRow = rowFor(goalId);
+    const QuickLogInput* log = goalRow ? goalRow->card()->quickLog() : nullptr;
+    return log ? log->field() : nullptr;
 }
 
 void GoalsPage::changeEvent(QEvent* event)

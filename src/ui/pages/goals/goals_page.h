@@ -104,8 +104,10 @@ private:
     QWidget* buildRow(int row);
     // From the dialog or a template, through the store the dialog was bound to.
     QCoro::Task<> storeNewGoal(BoundStore store, QCoro::Task<std::optional<Goal>> chosen);
-    // Awaits a write and shows its refusal with the prefix while the page lives.
-    QCoro::Task<> reportFailure(QCoro::Task<> write, QString prefix);
+    // Awaits a write and shows its refusal with the prefix while the page lives; true when it was stored.
+    QCoro::Task<bool> reportFailure(QCoro::Task<> write, QString prefix);
+    QCoro::Task<> logTypedMinutes(QString goalId, qint64 minutes);
+    QLineEdit* quickLogField(const QString& goalId) const; // the field of the goal's card as it is shown now
     QList<Goal> shownGoals() const;
     GoalRow* rowFor(const QString& goalId) const;
     int dropPosition(QPoint pagePos) const;
