@@ -293,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SyncDownloadAnswers = SyncAnswerTest;
 
-// A download answered by anything but the backend's rows, or with a row that names no record, merges nothing and
-// never brings the app down: the table's failure is told, its checkpoint stays, and the rows come once it answers.
+// A download answered by anything but the backend's rows merges nothing and never brings the app down: the table's
+// failure is told, its checkpoint stays, and the rows come once it answers.
 TEST_P(SyncDownloadAnswers, ADownloadThatIsNotRowsMergesNothingAndFailsTheTable)
 {
     SyncDevice& d = device();
@@ -324,12 +324,7 @@ TEST_P(SyncDownloadAnswers, ADownloadThatIsNotRowsMergesNothingAndFailsTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, SyncDownloadAnswers,
-    ::testing::Values(kPage, kEmptyObject, kOneObject, kCut,
-                      BadAnswer{"row_without_id", "", StandinReply::raw(200, "application/json", "[{\"note\":\"x\"}]")},
-                      BadAnswer{"batch_row_without_id", "/functions/v1/batch-sync",
-                                StandinReply::raw(200, "application/json",
-                                       "{\"upload_results\":{},\"download_results\":{\"tasks\":{\"success\":true,"
-                                       "\"records\":[{\"note\":\"x\"}],\"has_more\":false}}}")}),
+    ::testing::Values(kPage, kEmptyObject, kOneObject, kCut),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 503 (or 429) that names a wait is tried again after that wait, not every two seconds, and its page never

@@ -120,9 +120,11 @@ TEST_F(SyncTest, ServerTombstoneOfAMissingRowWritesNothing)
 TEST_F(SyncTest, CappedDownloadsPageFromTheOldestChangeAndLoseNoRowWrittenTogether)
 {
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.pageSize = 2, .maxPages = 2});
+    server->setNow(server->now().addSecs(-60)); // written before the downloads, not within the second of their answers
     serverRows(u"tasks"_s, {task(u"g1"_s, u"G1"_s), task(u"g2"_s, u"G2"_s), task(u"g3"_s, u"G3"_s)}); // one time
     for (const QString& id : {u"s1"_s, u"s2"_s, u"s3"_s, u"s4"_s})
         serverRow(u"tasks"_s, task(id, id.toUpper()));
+    server->setNow({});
 
     EXPECT_EQ(runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s)), 4); // two pages of two
     const qint64 newest = server->rows(u"tasks"_s).last().value(u"server_updated_at"_s).toInteger();
@@ -135,22 +137,25 @@ TEST_F(SyncTest, CappedDownloadsPageFromTheOldestChangeAndLoseNoRowWrittenTogeth
     EXPECT_EQ(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, newest);
 }
 
-TEST_F(SyncTest, ARowThatCannotBeWrittenKeepsTheCheckpointBelowIt)
+// The row is left out and the checkpoint moves past it; a mended version of it comes.
+TEST_F(SyncTest, ARowThatCannotBeWrittenIsLeftOutAndItsMendedVersionComes)
 {
     SyncDevice& device = addDevice();
+    server->setNow(server->now().addSecs(-60));
     QJsonObject first = task(u"t1"_s, u"First"_s);
     first.insert(u"column_only_the_backend_has"_s, u"x"_s); // dropped, the row still lands
     serverRow(u"tasks"_s, first);
     QJsonObject broken = task(u"t2"_s, u"Broken"_s);
     broken.insert(u"title"_s, QJsonValue::Null); // the local table requires a title
-    const qint64 brokenTime = serverRow(u"tasks"_s, broken).value(u"server_updated_at"_s).toInteger();
-    serverRow(u"tasks"_s, task(u"t3"_s, u"Third"_s));
+    serverRow(u"tasks"_s, broken);
+    const qint64 thirdTime = serverRow(u"tasks"_s, task(u"t3"_s, u"Third"_s)).value(u"server_updated_at"_s).toInteger();
+    server->setNow({});
 
     runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value());
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t3"_s).has_value());
     EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t2"_s).has_value());
-    EXPECT_LT(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, brokenTime);
+    EXPECT_EQ(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, thirdTime);
 
     serverRow(u"tasks"_s, task(u"t2"_s, u"Mended"_s));
     runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));

@@ -1,7 +1,12 @@
 #include "sync_fixture.h"
 #include "cloud/sync/realtime_sync_service.h"
+#include "core/app_log_service.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -12,81 +17,137 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A row in a download answer that is not the backend's row of the signed-in user, made from one that is (and
-// stamped after it).
+// A row in a download answer that is not the backend's row of the signed-in user, made from one that is.
 struct ForeignRow {
     const char* name;
     std::function<void(QJsonObject&)> spoil;
 };
 
-// The way the answer reaches the device: a page of the per-table download, or the batch call's download result.
-enum class DownloadWay { PerTable, Batch };
+// The way the answers reach the device: pages of the per-table download, or the batch call's download result (at the
+// first sync also the download of today's rows before it).
+enum class DownloadWay { PerTable, Batch, FirstSync };
 
-int taskDownloads(const StandinServer& server)
+std::string wayName(DownloadWay way)
 {
-    int calls = 0;
-    for (const StandinRequest& request : server.requests())
-        calls += request.method == u"GET"_s && request.path == u"/rest/v1/tasks"_s ? 1 : 0;
-    return calls;
+    switch (way) {
+    case DownloadWay::PerTable: return "per_table";
+    case DownloadWay::Batch: return "batch";
+    case DownloadWay::FirstSync: return "first_sync";
+    }
+    return {};
 }
 
-class SyncRowIntake : public SyncTest,
-                      public ::testing::WithParamInterface<std::tuple<ForeignRow, DownloadWay>> {
+// A case of a table over the download ways, named after both.
+template<typename Case>
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, DownloadWay>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + wayName(std::get<1>(info.param));
+}
+
+// A relay between the app and the backend that passes every task row of a download answer through `rewrite`.
+void relayTaskRows(StandinServer& server, DownloadWay way, const std::function<void(QJsonArray&)>& rewrite)
+{
+    if (way == DownloadWay::PerTable) {
+        server.rewriteAnswers(u"GET /rest/v1/tasks"_s, [rewrite](StandinReply& reply) {
+            if (reply.status != 200)
+                return;
+            QJsonArray rows = QJsonDocument::fromJson(reply.body).array();
+            rewrite(rows);
+            reply.body = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+        });
+        return;
+    }
+    server.rewriteAnswers(u"/functions/v1/batch-sync"_s, [rewrite](StandinReply& reply) {
+        QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QJsonObject results = answer.value(u"download_results"_s).toObject();
+        QJsonObject tasks = results.value(u"tasks"_s).toObject();
+        if (reply.status != 200 || !tasks.contains(u"records"_s))
+            return;
+        QJsonArray records = tasks.value(u"records"_s).toArray();
+        rewrite(records);
+        tasks.insert(u"records"_s, records);
+        results.insert(u"tasks"_s, tasks);
+        answer.insert(u"download_results"_s, results);
+        reply.body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    });
+}
+
+// The lines of the sync log that tell of task rows not taken in for `reason`.
+QStringList refusalLines(const QString& reason)
+{
+    AppLogService::waitForWrites();
+    QFile log(AppLogService::currentLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n').filter(u"应用记录失败"_s).filter(reason);
+}
+
+class SyncIntakeTest : public SyncTest {
 protected:
-    SyncDevice& device()
+    // A device that synced once (unless it is to make its first sync), with pages of three rows for the per-table
+    // download, which every sync then takes (the batch call is refused).
+    SyncDevice& device(DownloadWay way)
     {
-        // Pages of two rows: an answer of two rows is a full page, after which more may follow.
-        SyncDevice& d = addDevice(u"linux-a"_s, SyncTuning{.pageSize = 2});
-        EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+        SyncDevice& d = addDevice(u"linux-a"_s, SyncTuning{.pageSize = way == DownloadWay::PerTable ? 3 : 50});
+        if (way == DownloadWay::PerTable)
+            server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1000);
+        if (way != DownloadWay::FirstSync) {
+            EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+        }
         return d;
     }
+
+    static qint64 serverTime(const QJsonObject& row) { return row.value(u"server_updated_at"_s).toInteger(); }
 };
 
-// The row is refused and told as the table's failure; the row before it is taken in, the page is not fetched again
-// and again, and the checkpoint stays where the rows were truly taken in, so that a later task still comes.
-TEST_P(SyncRowIntake, ARowThatIsNotTheUsersStampedRowIsRefusedAndLaterRowsStillCome)
+class SyncRowIntake : public SyncIntakeTest,
+                      public ::testing::WithParamInterface<std::tuple<ForeignRow, DownloadWay>> {};
+
+// Seven tasks reach the backend while the app is closed, and a relay spoils the first task row of every answer. Each
+// spoiled row is left out; every other row arrives within two syncs, which go through; the checkpoint reaches the
+// last task and nothing is fetched again afterwards.
+TEST_P(SyncRowIntake, ARowNotTakenInIsLeftOutAndTheRowsBehindItArrive)
 {
     const auto& [foreign, way] = GetParam();
-    SyncDevice& d = device();
-    const QJsonObject good =
-        serverRow(u"tasks"_s, {{u"id"_s, u"t-good"_s}, {u"title"_s, u"Mine"_s}, {u"created_at"_s, 1}});
-    const qint64 goodTime = good.value(u"server_updated_at"_s).toInteger();
-    QJsonObject bad = good;
-    bad.insert(u"id"_s, u"t-bad"_s);
-    bad.insert(u"title"_s, u"Not the backend's"_s);
-    bad.insert(u"server_updated_at"_s, goodTime + 1);
-    foreign.spoil(bad);
-    const QJsonArray page{good, bad};
-    if (way == DownloadWay::PerTable) {
-        server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1);
-        server->answerNext(u"GET /rest/v1/tasks"_s, StandinReply::json(200, page), 50);
-    } else {
-        const QJsonObject result{{u"success"_s, true}, {u"records"_s, page}, {u"has_more"_s, false}};
-        server->answerNext(u"/functions/v1/batch-sync"_s,
-                           StandinReply::json(200, batchAnswer({}, {{u"tasks"_s, result}})), 1);
+    SyncDevice& d = device(way);
+    server->setNow(server->now().addSecs(-60));
+    QStringList ids;
+    qint64 lastTime = 0;
+    for (int i = 1; i <= 7; ++i) {
+        ids.append(u"t-%1"_s.arg(i));
+        lastTime = serverTime(serverRow(u"tasks"_s, {{u"id"_s, ids.last()}, {u"title"_s, u"Task %1"_s.arg(i)},
+                                                     {u"created_at"_s, i}}));
     }
-    server->clearRequests();
+    server->setNow({});
+    QSet<QString> spoiled;
+    qsizetype passed = 0;
+    relayTaskRows(*server, way, [&spoiled, &passed, spoil = foreign.spoil](QJsonArray& rows) {
+        passed += rows.size();
+        if (rows.isEmpty())
+            return;
+        QJsonObject first = rows.first().toObject();
+        spoiled.insert(first.value(u"id"_s).toString());
+        spoil(first);
+        rows.replace(0, first);
+    });
 
-    const FullSyncResult failed = runTask(d.sync->syncBidirectionalIncremental());
-    EXPECT_EQ(failed.kind, FullSyncResult::Kind::Failed);
-    EXPECT_TRUE(failed.failure.contains(u"tasks: "_s)) << failed.failure.toStdString();
-    EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, u"t-good"_s).has_value());
-    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-bad"_s).has_value());
-    EXPECT_LE(taskDownloads(*server), 1) << "the page was fetched again and again";
-    EXPECT_FALSE(d.sync->isAskingBackend()) << "a refused row is no outage: the next try comes at the usual pace";
+    for (int pass = 1; pass <= 2; ++pass) {
+        const FullSyncResult result = runTask(d.sync->syncBidirectionalIncremental());
+        EXPECT_EQ(result.kind, FullSyncResult::Kind::WentThrough) << pass << ": " << result.failure.toStdString();
+    }
+    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-1"_s).has_value()) << "the spoiled row was taken in";
+    for (const QString& id : std::as_const(ids)) {
+        if (!spoiled.contains(id)) {
+            EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, id).has_value()) << id.toStdString();
+        }
+    }
     ASSERT_TRUE(d.checkpoint(u"tasks"_s).has_value());
-    EXPECT_LE(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, goodTime);
+    EXPECT_EQ(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, lastTime);
 
-    server->clearFailures();
-    const qint64 laterTime =
-        serverRow(u"tasks"_s, {{u"id"_s, u"t-later"_s}, {u"title"_s, u"Later"_s}, {u"created_at"_s, 2}})
-            .value(u"server_updated_at"_s)
-            .toInteger();
-    const FullSyncResult again = runTask(d.sync->syncBidirectionalIncremental());
-    EXPECT_EQ(again.kind, FullSyncResult::Kind::WentThrough) << again.failure.toStdString();
-    EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, u"t-later"_s).has_value());
-    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-bad"_s).has_value());
-    EXPECT_EQ(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, laterTime);
+    passed = 0;
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_EQ(passed, 0) << "task rows were fetched again";
+    server->clearFailures(); // the relay's counts end with the test
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,14 +159,86 @@ INSTANTIATE_TEST_SUITE_P(
                        [](QJsonObject& row) { row.insert(u"server_updated_at"_s, u"2026-03-10T10:00:00.000Z"_s); }},
             ForeignRow{"server_time_in_the_year_9999",
                        [](QJsonObject& row) { row.insert(u"server_updated_at"_s, qint64(253402300799000)); }},
+            ForeignRow{"server_time_at_the_end_of_2099",
+                       [](QJsonObject& row) { row.insert(u"server_updated_at"_s, qint64(4102358400000)); }},
             ForeignRow{"another_users_row", [](QJsonObject& row) { row.insert(u"user_id"_s, u"someone-else"_s); }},
             ForeignRow{"nobodys_row", [](QJsonObject& row) { row.remove(u"user_id"_s); }},
+            ForeignRow{"row_without_id", [](QJsonObject& row) { row.remove(u"id"_s); }},
             ForeignRow{"text_in_a_number_column", [](QJsonObject& row) { row.insert(u"priority"_s, u"high"_s); }}),
         ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name)
-               + (std::get<1>(info.param) == DownloadWay::PerTable ? "_per_table" : "_batch");
+    caseName<ForeignRow>);
+
+// A relay stamps one task, in every answer, with a time the backend has not reached.
+struct FutureStamp {
+    const char* name;
+    std::function<qint64(qint64 serverNowMs)> stamp;
+};
+
+class SyncFutureStamps : public SyncIntakeTest,
+                         public ::testing::WithParamInterface<std::tuple<FutureStamp, DownloadWay>> {};
+
+// The row is left out and logged once, the checkpoint never passes the backend's time at its answer, and a task added
+// on another device afterwards arrives at the next sync.
+TEST_P(SyncFutureStamps, ARowStampedAfterTheAnswerIsLeftOutAndLaterTasksStillArrive)
+{
+    const auto& [future, way] = GetParam();
+    SyncDevice& d = device(way);
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-ahead"_s}, {u"title"_s, u"Ahead"_s}, {u"created_at"_s, 1}});
+    relayTaskRows(*server, way, [stamp = future.stamp(server->now().toMSecsSinceEpoch())](QJsonArray& rows) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QJsonObject row = rows[i].toObject();
+            if (row.value(u"id"_s).toString() != u"t-ahead"_s)
+                continue;
+            row.insert(u"server_updated_at"_s, stamp);
+            rows.replace(i, row);
+        }
     });
+
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-ahead"_s).has_value());
+    ASSERT_TRUE(d.checkpoint(u"tasks"_s).has_value());
+    EXPECT_LE(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, server->now().toMSecsSinceEpoch());
+
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-later"_s}, {u"title"_s, u"Added elsewhere"_s}, {u"created_at"_s, 2}});
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, u"t-later"_s).has_value());
+    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-ahead"_s).has_value());
+    EXPECT_EQ(refusalLines(u"later than the backend's answer"_s).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, SyncFutureStamps,
+    ::testing::Combine(::testing::Values(FutureStamp{"end_of_2099", [](qint64) { return qint64(4102358400000); }},
+                                         FutureStamp{"four_minutes_ahead",
+                                                     [](qint64 now) { return now + 4 * 60'000; }}),
+                       ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch, DownloadWay::FirstSync)),
+    caseName<FutureStamp>);
+
+class SyncAnswerTime : public SyncIntakeTest, public ::testing::WithParamInterface<DownloadWay> {};
+
+// The backend's "Date" counts whole seconds: a row written later within the second of the answer is taken in, and
+// the checkpoint stays at the answer's time, so that the next sync fetches the row again and moves past it.
+TEST_P(SyncAnswerTime, ARowOfTheAnswersSecondIsTakenAndTheCheckpointStaysAtTheAnswer)
+{
+    SyncDevice& d = device(GetParam());
+    const qint64 second = (server->now().toMSecsSinceEpoch() / 1000 - 10) * 1000;
+    server->setNow(QDateTime::fromMSecsSinceEpoch(second + 700, QTimeZone::utc()));
+    const qint64 written = serverTime(
+        serverRow(u"tasks"_s, {{u"id"_s, u"t-now"_s}, {u"title"_s, u"Just written"_s}, {u"created_at"_s, 1}}));
+    ASSERT_EQ(written, second + 700);
+
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, u"t-now"_s).has_value());
+    ASSERT_TRUE(d.checkpoint(u"tasks"_s).has_value());
+    EXPECT_EQ(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, second);
+
+    server->setNow({});
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_EQ(d.checkpoint(u"tasks"_s)->lastDownloadTimestamp, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SyncAnswerTime, ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch),
+                         [](const auto& info) { return wayName(info.param); });
 
 // Realtime deliveries meet the same rule: a change the local table cannot hold as it is never lands, and the
 // changes after it still do.

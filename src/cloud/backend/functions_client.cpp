@@ -56,7 +56,7 @@ QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue b
     request.timeout = timeout;
     request.expected = expected;
     const HttpResponse response = co_await m_gate.send(m_tokens, call, std::move(request));
-    co_return FunctionResponse{response.status, response.data, response.body};
+    co_return FunctionResponse{response.status, response.data, response.body, response.answeredAtMs};
 }
 
 } // namespace orvane

@@ -20,6 +20,7 @@ struct FunctionResponse {
     int status = 0;
     QJsonValue data;  // the decoded JSON body, of the shape the call expected
     QByteArray body;
+    qint64 answeredAtMs = 0; // the backend's time when it answered (HttpResponse::answeredAtMs)
 };
 
 // Calls the backend's hosted functions (POST /functions/v1/<name>). A status outside 2xx throws BackendError

@@ -42,8 +42,16 @@ std::optional<std::chrono::milliseconds> HttpResponse::parseRetryAfter(const QBy
         return seconds >= 0 ? std::optional(std::chrono::milliseconds(std::min(seconds, kYear) * 1000))
                             : std::nullopt;
     }
-    // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT", read as UTC throughout (never through the local time zone).
-    const QStringList parts = QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+    const std::optional<qint64> at = parseHttpDate(text);
+    if (!at)
+        return std::nullopt;
+    return std::chrono::milliseconds(std::max<qint64>(0, *at - nowMs));
+}
+
+std::optional<qint64> HttpResponse::parseHttpDate(const QByteArray& value)
+{
+    // Read as UTC throughout (never through the local time zone).
+    const QStringList parts = QString::fromLatin1(value.trimmed()).split(u' ', Qt::SkipEmptyParts);
     if (parts.size() != 6 || parts[5] != u"GMT")
         return std::nullopt;
     const QDate date = QLocale::c().toDate(parts.mid(1, 3).join(u' '), u"d MMM yyyy"_s);
@@ -51,7 +59,7 @@ std::optional<std::chrono::milliseconds> HttpResponse::parseRetryAfter(const QBy
     const QDateTime at(date, time, QTimeZone::utc());
     if (!at.isValid())
         return std::nullopt;
-    return std::chrono::milliseconds(std::max<qint64>(0, at.toMSecsSinceEpoch() - nowMs));
+    return at.toMSecsSinceEpoch();
 }
 
 } // namespace orvane

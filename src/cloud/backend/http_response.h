@@ -15,6 +15,8 @@ struct HttpResponse {
     QByteArray contentType; // as the answer named it, parameters included; empty when it named none
     // How long the answer asked the client to wait before it tries again ("Retry-After"), from its arrival.
     std::optional<std::chrono::milliseconds> retryAfter;
+    // The backend's time when it answered: its "Date" header (whole seconds), else this device's clock at the arrival.
+    qint64 answeredAtMs = 0;
     // The body's JSON once it was found to be what its endpoint answers with (undefined for no body).
     QJsonValue data;
 
@@ -28,6 +30,8 @@ struct HttpResponse {
     static QJsonValue parseJson(const QByteArray& body);
     // A "Retry-After" value (seconds, or an HTTP date) as the wait from `nowMs`; none for anything else.
     static std::optional<std::chrono::milliseconds> parseRetryAfter(const QByteArray& value, qint64 nowMs);
+    // An HTTP date ("Wed, 21 Oct 2015 07:28:00 GMT") as milliseconds since the epoch; none for anything else.
+    static std::optional<qint64> parseHttpDate(const QByteArray& value);
 };
 
 } // namespace orvane

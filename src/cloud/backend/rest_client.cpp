@@ -49,23 +49,28 @@ RestClient::RestClient(BearerGate& gate, AccessTokenSource& tokens, AccessTokenS
 QCoro::Task<QJsonArray> RestClient::select(QString table, Query query,
                                            std::optional<std::chrono::milliseconds> timeout, Work work)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout, std::move(work));
+    const HttpResponse response =
+        co_await read(m_tokens, std::move(table), std::move(query), timeout, std::move(work));
+    co_return response.data.toArray();
 }
 
 QCoro::Task<QJsonArray> RestClient::selectPublic(QString table, Query query)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query), std::nullopt, {},
-                            BearerGate::Bearer::SessionOrKey);
+    const HttpResponse response = co_await read(m_tokens, std::move(table), std::move(query), std::nullopt, {},
+                                                BearerGate::Bearer::SessionOrKey);
+    co_return response.data.toArray();
 }
 
-QCoro::Task<QJsonArray> RestClient::download(QString table, Query query, Work work)
+QCoro::Task<DownloadedRows> RestClient::download(QString table, Query query, Work work)
 {
-    co_return co_await read(m_heldTokens, std::move(table), std::move(query), std::nullopt, std::move(work));
+    const HttpResponse response =
+        co_await read(m_heldTokens, std::move(table), std::move(query), std::nullopt, std::move(work));
+    co_return DownloadedRows{response.data.toArray(), response.answeredAtMs};
 }
 
-QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
-                                         std::optional<std::chrono::milliseconds> timeout, Work work,
-                                         BearerGate::Bearer bearer)
+QCoro::Task<HttpResponse> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
+                                           std::optional<std::chrono::milliseconds> timeout, Work work,
+                                           BearerGate::Bearer bearer)
 {
     const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
@@ -74,8 +79,7 @@ QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString tabl
     if (timeout)
         request.timeout = *timeout;
     request.expected = ExpectedAnswer::Rows;
-    const HttpResponse response = co_await m_gate.send(tokens, call, std::move(request), bearer);
-    co_return response.data.toArray();
+    co_return co_await m_gate.send(tokens, call, std::move(request), bearer);
 }
 
 QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows, Work work)

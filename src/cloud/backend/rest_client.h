@@ -17,6 +17,12 @@ namespace orvane {
 
 class AccessTokenSource;
 
+// Rows read to be merged into the local store, with the backend's time when it answered (HttpResponse::answeredAtMs).
+struct DownloadedRows {
+    QJsonArray rows;
+    qint64 answeredAtMs = 0;
+};
+
 // The backend's tables under /rest/v1 and its remote procedures, as the signed-in user. Every call throws
 // BackendError with the backend's message when it fails, and AuthError, before anything is sent, when there is no
 // session: only selectPublic reads anonymously. Reads and writes are answered with rows (a JSON array of objects),
@@ -37,7 +43,7 @@ public:
     QCoro::Task<QJsonArray> selectPublic(QString table, Query query = {});
     // A read whose rows are merged into the local store: held like a write, so that the rows of a session that
     // is not the local data's owner never reach its data.
-    QCoro::Task<QJsonArray> download(QString table, Query query, Work work = {});
+    QCoro::Task<DownloadedRows> download(QString table, Query query, Work work = {});
     // One row (an object) or several (an array).
     QCoro::Task<QJsonArray> insert(QString table, QJsonValue rows, Work work = {});
     // Inserts, or merges into the row with the same values in the conflict columns. With `returning`, the
@@ -52,9 +58,9 @@ public:
 
 private:
     enum class Caller { User, Anyone };
-    QCoro::Task<QJsonArray> read(AccessTokenSource& tokens, QString table, Query query,
-                                 std::optional<std::chrono::milliseconds> timeout, Work work,
-                                 BearerGate::Bearer bearer = BearerGate::Bearer::SessionOnly);
+    QCoro::Task<HttpResponse> read(AccessTokenSource& tokens, QString table, Query query,
+                                   std::optional<std::chrono::milliseconds> timeout, Work work,
+                                   BearerGate::Bearer bearer = BearerGate::Bearer::SessionOnly);
     QCoro::Task<QJsonArray> write(QByteArray method, QString table, QString query, QJsonValue body,
                                   QByteArray prefer, Work work);
 

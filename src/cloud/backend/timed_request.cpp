@@ -99,6 +99,7 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
     result.body = reply->readAll();
     result.contentType = reply->rawHeader("Content-Type");
     result.retryAfter = HttpResponse::parseRetryAfter(reply->rawHeader("Retry-After"), clock.nowMs());
+    result.answeredAtMs = HttpResponse::parseHttpDate(reply->rawHeader("Date")).value_or(clock.nowMs());
     co_return result;
 }
 

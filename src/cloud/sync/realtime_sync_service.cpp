@@ -12,6 +12,8 @@
 #include "core/retry_backoff.h"
 #include "core/spawn.h"
 
+#include <QDateTime>
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,13 @@ QString eventName(PostgresChange::Type type)
     case PostgresChange::Type::Delete: return u"DELETE"_s;
     }
     return {};
+}
+
+// The backend's time at the change (its commit timestamp), when the change names one that reads as a time.
+std::optional<qint64> commitTime(const PostgresChange& change)
+{
+    const QDateTime at = QDateTime::fromString(change.commitTimestamp, Qt::ISODateWithMs);
+    return at.isValid() ? std::optional(at.toMSecsSinceEpoch()) : std::nullopt;
 }
 
 } // namespace
@@ -298,12 +307,12 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, QueuedChange queu
             row.insert(u"is_deleted"_s, true);
             QList<QJsonObject> rows;
             rows.append(row);
-            co_await m_engine.applyServerChanges(queued.store, table, rows, true);
+            co_await m_engine.applyServerChanges(queued.store, table, rows, true, commitTime(change));
             logSync(u"Realtime: 删除成功"_s, std::nullopt, std::nullopt, table);
         } else {
             QList<QJsonObject> rows;
             rows.append(change.record);
-            co_await m_engine.applyServerChanges(queued.store, table, rows, false);
+            co_await m_engine.applyServerChanges(queued.store, table, rows, false, commitTime(change));
             logSync(change.type == PostgresChange::Type::Insert ? u"Realtime: 插入成功"_s : u"Realtime: 更新成功"_s,
                     std::nullopt, std::nullopt, table);
         }

@@ -28,7 +28,17 @@ std::optional<qint64> usableServerTime(const QJsonValue& value)
     return qint64(ms);
 }
 
-QString serverRowProblem(const QString& table, const QJsonObject& row, const QString& owner, bool reportedRemoval)
+std::optional<qint64> serverTimeAsOf(const QJsonValue& value, qint64 answeredAtMs)
+{
+    constexpr qint64 kAnswerSecondMs = 999; // the rest of the second the answer's time was cut to
+    const std::optional<qint64> time = usableServerTime(value);
+    if (time && *time > answeredAtMs + kAnswerSecondMs)
+        return std::nullopt;
+    return time;
+}
+
+QString serverRowProblem(const QString& table, const QJsonObject& row, const QString& owner, bool reportedRemoval,
+                         qint64 answeredAtMs)
 {
     const TableIdentity& keys = identity(table);
     for (const QString& column : keys.matchColumns + QStringList{keys.idColumn}) {
@@ -38,6 +48,8 @@ QString serverRowProblem(const QString& table, const QJsonObject& row, const QSt
     const QJsonValue stamp = row.value(u"server_updated_at"_s);
     if (!(reportedRemoval && isMissing(stamp)) && !usableServerTime(stamp))
         return u"a row without a usable server_updated_at"_s;
+    if (!isMissing(stamp) && !serverTimeAsOf(stamp, answeredAtMs))
+        return u"a row whose server_updated_at is later than the backend's answer"_s;
     const QJsonValue user = row.value(u"user_id"_s);
     if (!(reportedRemoval && isMissing(user)) && (owner.isEmpty() || user.toString() != owner))
         return u"a row whose user_id is not the signed-in user's"_s;

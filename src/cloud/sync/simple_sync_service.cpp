@@ -14,6 +14,7 @@
 #include "core/error_text.h"
 #include "store/sqlite_service.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -104,30 +105,36 @@ void stampEdits(SyncedTableStore& tables, const QString& table, ChangedRowsPage&
     tables.stampEdits(table, stamps);
 }
 
-// The usable server times of rows from the backend, in their order (none for a row without one).
-QList<std::optional<qint64>> serverTimes(const QList<QJsonObject>& rows)
+// The server times of rows from an answer the backend gave at `answeredAtMs`, in their order: none for a row
+// without a usable one or stamped later than the answer (synced::serverTimeAsOf).
+QList<std::optional<qint64>> serverTimes(const QList<QJsonObject>& rows, qint64 answeredAtMs)
 {
     QList<std::optional<qint64>> times;
     times.reserve(rows.size());
     for (const QJsonObject& row : rows)
-        times.append(synced::usableServerTime(row.value(kServerUpdatedAt)));
+        times.append(synced::serverTimeAsOf(row.value(kServerUpdatedAt), answeredAtMs));
     return times;
 }
 
-// How far a download mark may move after a page of rows (with these server times), which comes oldest first (by
-// server time, then id), when the rows at the `failed` positions were not taken in: to just below the first of
-// those (below its own time, or, when it has none that is usable, below the time of the row before it), else to the
-// page's last time (below it when the page was full: rows of that time may follow). None when no row may be passed.
-std::optional<qint64> takenUpTo(const QList<std::optional<qint64>>& times, const QList<qsizetype>& failed, bool full)
+// How far a download mark may move after a page of rows (with these server times) from an answer given at
+// `answeredAtMs`, which comes oldest first (by server time, then id): past every row, those not taken in as well
+// (they are set aside, never waited for), to the last time (below it when the page was full: rows of that time may
+// follow), yet never past the answer's time. A page without a time counts as a download that found no row.
+qint64 downloadMarkAfter(const QList<std::optional<qint64>>& times, bool full, qint64 answeredAtMs)
 {
-    if (failed.isEmpty())
-        return full ? *times.last() - 1 : *times.last(); // every row taken in has a usable time
-    const qsizetype first = failed.first();
-    if (times[first])
-        return *times[first] - 1;
-    if (first > 0)
-        return *times[first - 1] - 1;
-    return std::nullopt;
+    for (auto time = times.crbegin(); time != times.crend(); ++time) {
+        if (*time)
+            return std::min(full ? **time - 1 : **time, answeredAtMs);
+    }
+    return kEmptyDownloadMark;
+}
+
+// What a failed row is logged by: its version and why it was not taken in.
+QByteArray failedVersion(const QString& table, const QJsonObject& row, const QString& reason)
+{
+    return QCryptographicHash::hash(table.toUtf8() + '\n' + reason.toUtf8() + '\n'
+                                        + QJsonDocument(row).toJson(QJsonDocument::Compact),
+                                    QCryptographicHash::Sha1);
 }
 
 // The table's rows that never went up: those changed since the upload checkpoint and those whose upload failed.
@@ -568,19 +575,21 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString
     const QString userId = requireUser();
     const QString lookup = tableIdentity.matchColumns.first();
     QList<QJsonObject> current;
+    std::optional<qint64> answeredAt;
     for (qsizetype start = 0; start < pending.lookups.size(); start += kReconcileLookups) {
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
         // The keys were read in the work's generation.
-        const QJsonArray rows = co_await m_backend.rest().download(table, query, requestStamp(store));
-        for (const QJsonValue& value : rows) {
+        const DownloadedRows answer = co_await m_backend.rest().download(table, query, requestStamp(store));
+        answeredAt = std::min(answeredAt.value_or(answer.answeredAtMs), answer.answeredAtMs);
+        for (const QJsonValue& value : answer.rows) {
             const QJsonObject row = value.toObject();
             if (pending.ids.contains(synced::recordId(table, synced::fromServerRow(row))))
                 current.append(row);
         }
     }
     if (!current.isEmpty())
-        co_await applyRows(store, table, current, false);
+        co_await applyRows(store, table, current, false, *answeredAt);
 }
 
 void SimpleSyncService::noteFailure(const QString& table, const std::exception& error)
@@ -620,30 +629,33 @@ QCoro::Task<> SimpleSyncService::uploadAllChanges(BoundStore store)
 
 // ---- download ----
 
-QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, QString table, QString userId,
-                                                             qint64 stamp, QString afterId, int limit)
+QCoro::Task<SimpleSyncService::Page> SimpleSyncService::fetchPage(BoundStore store, QString table, QString userId,
+                                                                  qint64 stamp, QString afterId, int limit)
 {
-    QList<QJsonObject> rows;
+    Page page;
+    std::optional<qint64> answeredAt;
+    const auto take = [&page, &answeredAt](const DownloadedRows& answer) {
+        answeredAt = std::min(answeredAt.value_or(answer.answeredAtMs), answer.answeredAtMs);
+        for (const QJsonValue& row : answer.rows)
+            page.rows.append(row.toObject());
+    };
     // Rows are walked by (server time, id), so that rows written together (one server time) are neither
     // skipped nor fetched twice across pages.
     if (!afterId.isEmpty()) {
-        const QJsonArray same = co_await m_backend.rest().download(
+        take(co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit),
-            requestStamp(store));
-        for (const QJsonValue& row : same)
-            rows.append(row.toObject());
+            requestStamp(store)));
     }
-    if (rows.size() < limit) {
-        const QJsonArray later = co_await m_backend.rest().download(
+    if (page.rows.size() < limit) {
+        take(co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).gt(kServerUpdatedAt, stamp)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s)
-                       .limit(limit - int(rows.size())),
-            requestStamp(store));
-        for (const QJsonValue& row : later)
-            rows.append(row.toObject());
+                       .limit(limit - int(page.rows.size())),
+            requestStamp(store)));
     }
-    co_return rows;
+    page.answeredAtMs = answeredAt.value_or(0);
+    co_return page;
 }
 
 QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString table)
@@ -662,7 +674,8 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString ta
     int fetched = 0;
     int written = 0;
     while (true) {
-        QList<QJsonObject> page = co_await fetchPage(store, table, userId, stamp, afterId, m_tuning.pageSize);
+        Page answer = co_await fetchPage(store, table, userId, stamp, afterId, m_tuning.pageSize);
+        QList<QJsonObject>& page = answer.rows;
         if (page.isEmpty()) {
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
@@ -677,12 +690,12 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString ta
         ++pages;
         fetched += int(page.size());
         const bool full = page.size() >= m_tuning.pageSize;
-        const QList<std::optional<qint64>> times = serverTimes(page);
-        const QString lastId = page.last().value(u"id"_s).toString();
+        const QList<std::optional<qint64>> times = serverTimes(page, answer.answeredAtMs);
+        const QJsonValue lastId = page.last().value(u"id"_s);
         ApplyResult applied;
         try {
             // The merge job takes the page's only copy: it is freed on the worker.
-            applied = co_await applyRows(store, table, std::move(page), false);
+            applied = co_await applyRows(store, table, std::move(page), false, answer.answeredAtMs);
         } catch (const PastGenerationError&) {
             throw;
         } catch (const std::exception& e) {
@@ -690,21 +703,17 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString ta
             throw;
         }
         written += applied.written;
-        // Later downloads fetch a row that was not taken in again: the checkpoint stays below it.
-        const std::optional<qint64> upTo = takenUpTo(times, applied.failed, full);
-        if (upTo && *upTo > mark) {
-            mark = *upTo;
+        const qint64 upTo = downloadMarkAfter(times, full, answer.answeredAtMs);
+        if (upTo > mark) {
+            mark = upTo;
             co_await updateCheckpoint(store, CheckpointSide::Download, mark, written, table);
         }
-        if (!applied.failed.isEmpty()) {
-            logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
-            noteFailure(table, std::runtime_error("some rows could not be written"));
-            co_return written;
-        }
-        stamp = *times.last();
-        afterId = lastId;
-        if (!full)
+        // The walk goes on after the page's last row, while that row names where it stands among the backend's: rows
+        // after one without a usable time, or stamped later than the answer, are of the same kind.
+        if (!full || !times.last() || !lastId.isString())
             break;
+        stamp = *times.last();
+        afterId = lastId.toString();
         if (pages >= m_tuning.maxPages && mark > since) {
             logSync(u"下载达到最大页数限制"_s, fetched, std::nullopt, table);
             break;
@@ -755,22 +764,24 @@ QCoro::Task<> SimpleSyncService::syncBidirectional(BoundStore store, Progress pr
 // ---- applying server rows ----
 
 QCoro::Task<int> SimpleSyncService::applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
-                                                       bool realtimeDelete)
+                                                       bool realtimeDelete, std::optional<qint64> answeredAtMs)
 {
-    const ApplyResult result = co_await applyRows(store, table, std::move(rows), realtimeDelete);
-    if (!result.failed.isEmpty())
+    const ApplyResult result =
+        co_await applyRows(store, table, std::move(rows), realtimeDelete, answeredAtMs.value_or(m_clock.nowMs()));
+    if (!result.errors.isEmpty())
         throw std::runtime_error(result.errors.first().toStdString());
     co_return result.written;
 }
 
 QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundStore store, QString table,
-                                                                         QList<QJsonObject> rows, bool realtimeDelete)
+                                                                         QList<QJsonObject> rows, bool realtimeDelete,
+                                                                         qint64 answeredAtMs)
 {
     if (rows.isEmpty())
         co_return ApplyResult{};
     requireSyncedTable(table);
     requireNotHeld();
-    const MergeContext context{realtimeDelete, store.rowsOwner(), deviceId(), m_clock.nowMs()};
+    const MergeContext context{realtimeDelete, store.rowsOwner(), deviceId(), m_clock.nowMs(), answeredAtMs};
     auto job = [table, key = userKey(), rows = std::move(rows), context](SqliteService& s) {
         SyncedTableStore tables(s);
         return mergePage(tables, table, key, rows, context);
@@ -789,11 +800,15 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundSt
         throw std::runtime_error(failure->toStdString());
     }
     // One line per reason, with the number of rows it holds for: a page of refused rows is one line, not hundreds.
+    // A version logged before (fetched again as it is stamped within the answer's second or later) is not counted.
     QStringList reasons;
     QHash<QString, int> rowsFor;
-    for (const QString& error : std::as_const(result.errors)) {
-        if (rowsFor[error]++ == 0)
-            reasons.append(error);
+    for (qsizetype i = 0; i < result.errors.size(); ++i) {
+        if (m_loggedRefusals.contains(result.failedVersions[i]))
+            continue;
+        m_loggedRefusals.insert(result.failedVersions[i]);
+        if (rowsFor[result.errors[i]]++ == 0)
+            reasons.append(result.errors[i]);
     }
     for (const QString& reason : std::as_const(reasons))
         logSync(u"应用记录失败"_s, rowsFor.value(reason), reason, table);
@@ -867,10 +882,11 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         QList<QVariantMap> chunk;
         QList<qsizetype> positions; // of the chunk's rows in `rows`
         for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i) {
-            const QString problem = synced::serverRowProblem(table, rows[i], context.owner, context.realtimeDelete);
+            const QString problem = synced::serverRowProblem(table, rows[i], context.owner, context.realtimeDelete,
+                                                             context.answeredAtMs);
             if (!problem.isEmpty()) {
-                result.failed.append(i);
                 result.errors.append(problem);
+                result.failedVersions.append(failedVersion(table, rows[i], problem));
                 continue;
             }
             chunk.append(synced::fromServerRow(rows[i]));
@@ -881,13 +897,13 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
             tables.mergeRows(table, synced::identity(table).matchColumns, chunk, matchArgs, decide);
         result.written += outcome.written;
         for (qsizetype f = 0; f < outcome.failedPositions.size(); ++f) {
-            result.failed.append(positions[outcome.failedPositions[f]]);
             result.errors.append(outcome.errors.value(f));
+            result.failedVersions.append(
+                failedVersion(table, rows[positions[outcome.failedPositions[f]]], outcome.errors.value(f)));
             agreed.remove(synced::recordId(table, chunk[outcome.failedPositions[f]]));
         }
         tables.saveAgreedVersions(table, agreed.values());
     }
-    std::sort(result.failed.begin(), result.failed.end());
     tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
     return result;
 }
@@ -1045,7 +1061,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
         } else {
             std::optional<QString> failure;
             try {
-                co_await handleBatchDownloadResult(store, table, result);
+                co_await handleBatchDownloadResult(store, table, result, response.answeredAtMs);
             } catch (const PastGenerationError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -1121,7 +1137,8 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
         logSync(u"部分上传成功"_s, count, u"%1 records failed, tracked in dead_letters"_s.arg(failed), table);
 }
 
-QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result)
+QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result,
+                                                           qint64 answeredAtMs)
 {
     if (typed(result, u"success"_s, QJsonValue::Bool).toBool(false) != true) {
         logSync(u"批量下载失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
@@ -1140,13 +1157,11 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QSt
         rows.append(record.toObject());
     }
     // The records come oldest first, all of those changed since the checkpoint (has_more is false).
-    const QList<std::optional<qint64>> times = serverTimes(rows);
-    const ApplyResult applied = co_await applyRows(store, table, std::move(rows), false);
-    if (const std::optional<qint64> upTo = takenUpTo(times, applied.failed, false))
-        co_await updateCheckpoint(store, CheckpointSide::Download, *upTo, applied.written, table, true);
+    const QList<std::optional<qint64>> times = serverTimes(rows, answeredAtMs);
+    const ApplyResult applied = co_await applyRows(store, table, std::move(rows), false, answeredAtMs);
+    const qint64 upTo = downloadMarkAfter(times, false, answeredAtMs);
+    co_await updateCheckpoint(store, CheckpointSide::Download, upTo, applied.written, table, true);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
-    if (!applied.failed.isEmpty())
-        noteFailure(table, std::runtime_error("some rows could not be written"));
 }
 
 // ---- first sync, tombstones ----
@@ -1234,7 +1249,7 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
             for (const QJsonValue& record : result.value(u"records"_s).toArray())
                 rows.append(record.toObject());
             if (!rows.isEmpty())
-                total += (co_await applyRows(store, it.key(), rows, false)).written;
+                total += (co_await applyRows(store, it.key(), rows, false, response.answeredAtMs)).written;
         }
         logSync(u"首次同步：今天数据已加载"_s, total);
     } catch (const PastGenerationError&) {

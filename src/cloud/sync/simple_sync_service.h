@@ -8,6 +8,7 @@
 #include "store/database_worker.h"
 #include "store/synced_table_store.h"
 
+#include <QByteArrayList>
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonArray>
@@ -49,8 +50,9 @@ struct SyncTuning {
 // change is superseded (never uploaded); otherwise the newer server row wins. A deletion leaves a local
 // tombstone. Before rows go up, the backend's versions of them are fetched and merged by the same rule, so an
 // older local edit never overwrites a newer one. A server row is taken in only when it is the backend's row of the
-// user who asked for it (server_row_check.h); others are refused like rows that could not be written, which fail
-// the table's download. A download checkpoint never moves past a row that was not taken in.
+// user who asked for it, stamped no later than the answer it came in (server_row_check.h). A row that is not, or
+// that cannot be written, is left out and logged once, and never holds up the rows behind it: the download
+// checkpoint moves on past it, yet never to a time that is not usable nor past the backend's time at the answer.
 //
 // A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: a row the
 // answer leaves out is set aside as a refused one is (a dead letter, retried by the next uploads until it has failed
@@ -103,11 +105,12 @@ public:
     QCoro::Task<int> uploadChanges(BoundStore store, QString table);   // rows that reached the backend
     QCoro::Task<int> downloadChanges(BoundStore store, QString table); // rows written locally
 
-    // Merges server rows (realtime changes come in here), as rows that `store`'s work brought in (see bind()). A
-    // delete reported by realtime (often the key alone) counts as an edit made when it arrives. Fails, after the
-    // others are merged, when a row was refused or could not be written.
+    // Merges server rows (realtime changes come in here), as rows that `store`'s work brought in (see bind()), sent
+    // by the backend at `answeredAtMs` (by default now on this device's clock). A delete reported by realtime (often
+    // the key alone) counts as an edit made when it arrives. Fails, after the others are merged, when a row was
+    // refused or could not be written.
     QCoro::Task<int> applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
-                                        bool realtimeDelete = false);
+                                        bool realtimeDelete = false, std::optional<qint64> answeredAtMs = {});
 
     QCoro::Task<bool> isFirstSync(BoundStore store);
     // For each table that synced before and has live rows here but none on the backend (the backend lost its
@@ -148,9 +151,9 @@ private:
     };
     struct ApplyResult {
         int written = 0;
-        QList<Conflict> conflicts; // rows whose pending local change met another device's edit
-        QList<qsizetype> failed;   // positions, ascending, of the rows not taken in: refused or not written
-        QStringList errors;        // one per row not taken in
+        QList<Conflict> conflicts;     // rows whose pending local change met another device's edit
+        QStringList errors;            // one per row not taken in: refused or not written
+        QByteArrayList failedVersions; // one per row not taken in: its version and why (logged once)
     };
     class UploadReader;
     enum class CheckpointSide { Upload, Download };
@@ -209,21 +212,27 @@ private:
     // Works an upsert's answer in (synced::settleUpload).
     QCoro::Task<synced::SettledUpload> settleWritten(BoundStore store, QString table, QList<QVariantMap> sent,
                                                      QSet<QString> deadLetterIds, QJsonArray written);
+    // Rows from an answer the backend gave at `answeredAtMs`.
     QCoro::Task<ApplyResult> applyRows(BoundStore store, QString table, QList<QJsonObject> rows,
-                                       bool realtimeDelete);
+                                       bool realtimeDelete, qint64 answeredAtMs);
     struct MergeContext {
         bool realtimeDelete = false;
         QString owner;    // the user whose rows are taken in (BoundStore::rowsOwner)
         QString deviceId; // this device: the author of every pending local change
         qint64 nowMs = 0;
+        qint64 answeredAtMs = 0; // the backend's time at the answer the rows came in
     };
     static ApplyResult mergePage(SyncedTableStore& tables, const QString& table, const QString& key,
                                  const QList<QJsonObject>& rows, MergeContext context);
     // Fetches the backend's versions of the rows about to go up and merges them, so that a local change older
     // than the backend's edit is superseded here instead of overwriting it.
     QCoro::Task<> reconcileBeforeUpload(BoundStore store, QString table);
-    QCoro::Task<QList<QJsonObject>> fetchPage(BoundStore store, QString table, QString userId, qint64 stamp,
-                                              QString afterId, int limit);
+    struct Page {
+        QList<QJsonObject> rows;
+        qint64 answeredAtMs = 0; // the earliest time of the answers the rows came in
+    };
+    QCoro::Task<Page> fetchPage(BoundStore store, QString table, QString userId, qint64 stamp, QString afterId,
+                                int limit);
 
     // Batch result handling.
     struct BatchUpload {
@@ -232,7 +241,7 @@ private:
         QSet<QString> deadLetterIds;
     };
     QCoro::Task<> handleBatchUploadResult(BoundStore store, QString table, QJsonObject result, BatchUpload upload);
-    QCoro::Task<> handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result);
+    QCoro::Task<> handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result, qint64 answeredAtMs);
 
     void noteFailure(const QString& table, const std::exception& error);
     void wentThrough(const QString& table) const;
@@ -246,6 +255,9 @@ private:
     // Per table and record id, the newest server version already logged as a conflict: a version that met a
     // local change that won comes back (realtime, then the fetch before the upload) and is no new conflict.
     QHash<QString, qint64> m_loggedConflicts;
+    // The server row versions already logged as not taken in: a row left out is fetched again while it is within the
+    // second of the answer or stamped later, and is no new failure.
+    QSet<QByteArray> m_loggedRefusals;
     std::function<void(const QString&)> m_onTableWentThrough;
     bool m_held = false;
     std::function<bool()> m_backendSilent;

@@ -2,6 +2,15 @@
 
 namespace orvane::test {
 
+namespace {
+
+bool underPrefix(const QString& prefix, const QString& method, const QString& path)
+{
+    return path.startsWith(prefix) || (method + u' ' + path).startsWith(prefix);
+}
+
+} // namespace
+
 void FailurePlan::failNext(const QString& pathPrefix, int status, const QByteArray& body, int count)
 {
     StandinReply reply;
@@ -24,11 +33,18 @@ void FailurePlan::setDelay(const QString& pathPrefix, int ms)
         m_delays.insert(pathPrefix, ms);
 }
 
+void FailurePlan::rewriteAnswers(const QString& pathPrefix, Rewrite rewrite)
+{
+    if (rewrite)
+        m_rewrites.insert(pathPrefix, std::move(rewrite));
+    else
+        m_rewrites.remove(pathPrefix);
+}
+
 std::optional<StandinReply> FailurePlan::takeFailure(const QString& method, const QString& path)
 {
-    const QString request = method + u' ' + path;
     for (qsizetype i = 0; i < m_failures.size(); ++i) {
-        if (!path.startsWith(m_failures[i].prefix) && !request.startsWith(m_failures[i].prefix))
+        if (!underPrefix(m_failures[i].prefix, method, path))
             continue;
         const StandinReply reply = m_failures[i].reply;
         if (--m_failures[i].remaining <= 0)
@@ -36,6 +52,14 @@ std::optional<StandinReply> FailurePlan::takeFailure(const QString& method, cons
         return reply;
     }
     return std::nullopt;
+}
+
+void FailurePlan::rewrite(const QString& method, const QString& path, StandinReply& reply) const
+{
+    for (auto it = m_rewrites.begin(); it != m_rewrites.end(); ++it) {
+        if (underPrefix(it.key(), method, path))
+            it.value()(reply);
+    }
 }
 
 int FailurePlan::delayFor(const QString& path) const
@@ -55,6 +79,7 @@ void FailurePlan::clear()
 {
     m_failures.clear();
     m_delays.clear();
+    m_rewrites.clear();
 }
 
 } // namespace orvane::test

@@ -4,9 +4,12 @@
 #include "support/standin/standin_clock.h"
 #include "support/standin/standin_http_error.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <optional>
 
 namespace orvane::test {
@@ -14,6 +17,14 @@ namespace orvane::test {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A write commits once it is stamped: never before its server_updated_at (stamps of writes within one millisecond
+// run ahead of the clock).
+QDateTime commitTimeOf(const StandinClock& clock, const QJsonObject& row)
+{
+    const qint64 stamp = row.value(u"server_updated_at"_s).toInteger();
+    return QDateTime::fromMSecsSinceEpoch(std::max(clock.nowMs(), stamp), QTimeZone::utc());
+}
 
 const QString kTopicPrefix = u"realtime:"_s;
 
@@ -274,7 +285,7 @@ void RealtimeHub::publish(const RowChange& change)
         if (!data) {
             data = QJsonObject{{u"schema"_s, u"public"_s},
                                {u"table"_s, change.table},
-                               {u"commit_timestamp"_s, m_clock.now().toString(Qt::ISODateWithMs)},
+                               {u"commit_timestamp"_s, commitTimeOf(m_clock, row).toString(Qt::ISODateWithMs)},
                                {u"type"_s, type},
                                {u"record"_s, change.record},
                                {u"old_record"_s, change.oldRecord},

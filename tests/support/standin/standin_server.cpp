@@ -260,6 +260,11 @@ void StandinServer::setDelay(const QString& pathPrefix, int ms)
     m_failures->setDelay(pathPrefix, ms);
 }
 
+void StandinServer::rewriteAnswers(const QString& pathPrefix, std::function<void(StandinReply&)> rewrite)
+{
+    m_failures->rewriteAnswers(pathPrefix, std::move(rewrite));
+}
+
 void StandinServer::clearFailures()
 {
     m_failures->clear();
@@ -443,9 +448,12 @@ void StandinServer::missingHandler(const QHttpServerRequest& request, QTcpSocket
 
 StandinReply StandinServer::respond(const StandinRequest& request)
 {
-    if (auto failure = m_failures->takeFailure(request.method, request.path))
-        return *failure;
-    return m_router->route(request);
+    const std::optional<StandinReply> failure = m_failures->takeFailure(request.method, request.path);
+    StandinReply reply = failure ? *failure : m_router->route(request);
+    // The time of the answer, never before a write it shows (stamps of writes within one millisecond run ahead).
+    reply.headers.prepend({"Date", httpDate(std::max(m_clock->nowMs(), m_tables->lastStamp()))});
+    m_failures->rewrite(request.method, request.path, reply);
+    return reply;
 }
 
 void StandinServer::acceptWebSockets()

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -101,7 +102,10 @@ public:
     void holdAnswers(const QString& pathPrefix);
     void releaseHeldAnswers();
     int heldAnswerCount() const { return int(m_heldAnswers.size()); }
-    void clearFailures(); // planned failures and delays
+    // Every later answer under the prefix passes through `rewrite` first, as through a relay that changes what it
+    // forwards (an empty one stops it). The prefix may name the method first ("GET /rest/v1/tasks").
+    void rewriteAnswers(const QString& pathPrefix, std::function<void(StandinReply&)> rewrite);
+    void clearFailures(); // planned failures, delays and rewrites
     // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
     void truncateNext(const QString& pathPrefix, int bytes);
     void dropRealtimeSockets();

@@ -54,6 +54,7 @@ public:
     QStringList tableNames() const { return m_tables.keys(); }
     void clear() { m_tables.clear(); }
     void restartStamps() { m_lastStamp = 0; } // after a test moved the clock back
+    qint64 lastStamp() const { return m_lastStamp; }
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
     // Inserts rows; with Merge or Ignore, a row that matches an existing one on conflictColumns (default "id")
