@@ -11,10 +11,12 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/plain_tooltip.h"
+#include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/notices/app_update_dialog.h"
 #include "ui/notices/remote_features.h"
+#include "ui/pages/auth/login_page.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/orvane_app.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -265,6 +268,52 @@ TEST_F(TitleBarWindowTest, TheBellBringsTheOpenNotificationsPageForwardAndItsNam
     EXPECT_EQ(root->currentPage(), other);
     delete other;
     EXPECT_EQ(root->currentPage(), root->shell());
+}
+
+// Back from the notifications page gives the keys to the bell that opened it, not to what had them last on the page
+// beneath (a control of the shell, "Create Account" on the sign-in page), with no other control told on the way.
+TEST_F(TitleBarWindowTest, BackFromTheNotificationsPageGivesTheKeysToTheBell)
+{
+    store().settings().setBool("onboarding_completed", true);
+    root->onFirstFrame();
+    settleStoreJobs();
+    ASSERT_NE(root->shell(), nullptr);
+    for (const bool signIn : {false, true}) {
+        SCOPED_TRACE(signIn ? "over the sign-in page" : "over the shell");
+        QPointer<QWidget> beneath = root->shell();
+        QWidget* held = test::firstTabStopIn(*root->shell());
+        if (signIn) {
+            root->openLoginPage();
+            auto* login = qobject_cast<LoginPage*>(root->currentPage());
+            ASSERT_NE(login, nullptr);
+            beneath = login;
+            held = login->createAccountButton();
+        }
+        ASSERT_NE(held, nullptr);
+        test::focusInActiveWindow(*held);
+        bar->bell()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar->bell(), Qt::Key_Space);
+        const QPointer<NotificationsPage> page = qobject_cast<NotificationsPage*>(root->currentPage());
+        ASSERT_NE(page, nullptr);
+        settleStoreJobs();
+        auto* back = page->findChild<QWidget*>(u"notificationsBack"_s);
+        ASSERT_NE(back, nullptr);
+        back->setFocus(Qt::TabFocusReason);
+
+        test::FocusRecorder leaving;
+        QTest::keyClick(back, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, 5000));
+        EXPECT_EQ(root->currentPage(), beneath.data());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar->bell(); }, 2000))
+            << "the keys went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        QStringList told;
+        for (QWidget* w : std::as_const(leaving.taken))
+            told << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' ' + w->accessibleName();
+        EXPECT_EQ(leaving.taken, QList<QWidget*>{bar->bell()}) << told.join(u", "_s).toStdString();
+        if (signIn)
+            delete beneath.data();
+    }
 }
 
 TEST_F(TitleBarWindowTest, ThemeToggleFlipsTheModeAndItsTooltip)

@@ -1,4 +1,6 @@
 #include "settings_widgets_fixture.h"
+#include "keyboard_probe.h"
+#include "language_guard.h"
 
 #include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
@@ -170,6 +172,42 @@ TEST_F(AppsWidgets, EachRowsCategoryChipNamesItsApp)
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(chip);
         EXPECT_EQ(node->text(QAccessible::Name), u"Switch Category "_s + app);
         EXPECT_EQ(node->text(QAccessible::Description), view->data().getTypeName(u"default"_s));
+    }
+}
+
+// Each row's alias buttons name the app they act on, as its category chip does, in the wide rows and the narrow
+// cards and in both languages: going down the list, a reader hears whose alias each one sets, edits or deletes.
+TEST_F(AppsWidgets, EachRowsAliasButtonsNameTheirApp)
+{
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    store().aliases().set(u"app:code"_s, u"Editor"_s);
+    struct Case {
+        const char* name;
+        Language language;
+        Presentation presentation;
+        QStringList code; // the stops of the row of "code", whose alias is Editor
+        QStringList slack;
+    };
+    const Case cases[] = {
+        {"the wide dialog in English", Language::English, Presentation::Dialog,
+         {u"Edit Alias Editor"_s, u"Delete Alias Editor"_s, u"Switch Category Editor"_s},
+         {u"Set Alias slack"_s, u"Switch Category slack"_s}},
+        {"the narrow page in Chinese", Language::Chinese, Presentation::Page,
+         {u"切换分类 Editor"_s, u"编辑别名 Editor"_s}, {u"切换分类 slack"_s, u"设置别名 slack"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LanguageGuard language(c.language);
+        auto* view = new AppManagementView(AppManagementContext::from(context()), c.presentation);
+        showScreen(view, c.presentation);
+        QHash<QString, QStringList> named;
+        for (QFrame* row : view->listContent()->findChildren<QFrame*>(u"catalogueRow"_s))
+            if (row->isVisibleTo(view))
+                named.insert(row->property("itemKey").toString(), test::stopNamesIn(*row));
+        EXPECT_EQ(named.value(u"code"_s), c.code);
+        EXPECT_EQ(named.value(u"slack"_s), c.slack);
+        closeScreen(view, c.presentation);
     }
 }
 

@@ -401,14 +401,7 @@ TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
         SCOPED_TRACE(c.name);
         test::LanguageGuard language(c.language);
         auto* view = new LimitsView(LimitsContext::from(context()), c.presentation);
-        if (c.presentation == Presentation::Dialog) {
-            Overlay::open(window.get(), view, {.maxWidth = 850});
-        } else {
-            view->setParent(window.get());
-            view->resize(400, 700);
-            view->show();
-        }
-        settle();
+        showScreen(view, c.presentation);
         for (const int mode : {0, 1}) {
             view->data().setViewMode(mode);
             settle();
@@ -420,11 +413,7 @@ TEST_F(LimitsWidgets, EachRowsButtonsNameTheAppOrCategoryTheyActOn)
             }
             EXPECT_EQ(names, mode == 0 ? c.apps : c.categories);
         }
-        if (c.presentation == Presentation::Dialog)
-            Overlay::containing(view)->finish();
-        else
-            delete view;
-        settle();
+        closeScreen(view, c.presentation);
     }
 }
 

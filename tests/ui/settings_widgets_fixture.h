@@ -4,6 +4,7 @@
 
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/pages/settings/apps/screen_widgets.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -45,6 +46,26 @@ protected:
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         } while (worker().pendingJobs() > 0);
+    }
+    // Shows a screen of lists as the settings do: in a dialog over the window, or as a narrow page in it.
+    void showScreen(QWidget* view, settings::Presentation presentation)
+    {
+        if (presentation == settings::Presentation::Dialog) {
+            Overlay::open(window.get(), view, {.maxWidth = 850});
+        } else {
+            view->setParent(window.get());
+            view->resize(400, 700);
+            view->show();
+        }
+        settle();
+    }
+    void closeScreen(QWidget* view, settings::Presentation presentation)
+    {
+        if (presentation == settings::Presentation::Dialog)
+            Overlay::containing(view)->finish();
+        else
+            delete view;
+        settle();
     }
     // The content of the topmost overlay of the window, of a type.
     template <typename T>

@@ -84,11 +84,15 @@ public:
         return *page;
     }
     // Sixty more tasks of Work, "Note 00" … "Note 59", shown: the list of open tasks, which scrolls.
-    VirtualRowList* showLongList()
+    VirtualRowList* showLongList(int width = 1000)
     {
         for (int i = 0; i < 60; ++i)
             addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
-        show();
+        show(width);
+        return openList();
+    }
+    VirtualRowList* openList()
+    {
         TaskTableRow* note = row(u"Note 00"_s);
         return note ? qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget()) : nullptr;
     }
@@ -1218,8 +1222,8 @@ TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
     EXPECT_TRUE(view.contains(placeOf(cut)));
 }
 
-// The keys that scroll the list take the focus along: from a row (Down) or its Start button (Page Down) that they
-// scroll out of sight, the focus goes to the first row in view, so Space starts a task the user sees.
+// Page Down takes the focus along: from a row or its Start button that it scrolls out of sight, the focus goes to
+// the first row in view, so Space starts a task the user sees.
 TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
 {
     VirtualRowList* list = showLongList();
@@ -1234,17 +1238,17 @@ TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
         return list->viewport()->rect().intersects(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
     };
 
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
-        SCOPED_TRACE(key == Qt::Key_Down ? "Down on the row" : "Page Down on its Start button");
+    for (const bool onStart : {false, true}) {
+        SCOPED_TRACE(onStart ? "Page Down on its Start button" : "Page Down on the row");
         list->verticalScrollBar()->setValue(0);
         settle();
         TaskTableRow* held = rowHolding(list->rowWidgets().first());
         ASSERT_NE(held, nullptr);
-        QWidget* focused = key == Qt::Key_Down ? static_cast<QWidget*>(held) : held->findChild<QToolButton*>();
+        QWidget* focused = onStart ? held->findChild<QToolButton*>() : static_cast<QWidget*>(held);
         ASSERT_NE(focused, nullptr);
         test::focusInActiveWindow(*focused);
         for (int press = 0; press < 40 && QApplication::focusWidget() == focused; ++press) {
-            QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
             settle();
         }
         ASSERT_GT(list->verticalScrollBar()->value(), 0) << "the list did not scroll";
@@ -1262,6 +1266,121 @@ TEST_F(TaskPageTest, KeysThatScrollTheListTakeTheFocusToARowInView)
         ASSERT_NE(reached, nullptr) << "Page Up " << press + 1;
         EXPECT_TRUE(inView(reached)) << "Page Up " << press + 1;
         EXPECT_TRUE(list->rowWidgets().contains(reached)) << "a row the list no longer shows";
+    }
+}
+
+// Down and Up go a row at a time, from a row or its Start button to the same control of the next (or previous) row,
+// which shows whole: a reader is told of each control reached, and Space acts on what the user sees. From the last
+// row, End and then Up go to the row above; at either end the keys stay where they are.
+TEST_F(TaskPageTest, DownAndUpGoARowAtATimeToTheSameControlAndShowIt)
+{
+    for (int i = 0; i < 60; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    struct Case {
+        const char* name;
+        Language language;
+        bool dark;
+        int width;
+    };
+    const Case cases[] = {{"English, light, 1000 px", Language::English, false, 1000},
+                          {"Chinese, dark, 1280 px", Language::Chinese, true, 1280}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LanguageGuard language(c.language);
+        AppTheme::apply(*qApp, c.dark);
+        show(c.width);
+        VirtualRowList* list = openList();
+        ASSERT_NE(list, nullptr);
+        const int count = int(list->rows().size());
+        const auto indexHolding = [list, count](const QWidget* focus) {
+            for (int i = 0; i < count; ++i)
+                if (QWidget* row = list->widgetAt(i); row && focus && (row == focus || row->isAncestorOf(focus)))
+                    return i;
+            return -1;
+        };
+        const auto wholeInView = [list](const QWidget* row) {
+            return row && list->viewport()->rect().contains(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+        };
+        // One press: the focus reaches the same kind of control in row `expected` (none is told where it stays).
+        const auto press = [&](Qt::Key key, int expected, const QMetaObject* kind, bool moves) {
+            test::FocusRecorder told;
+            QTest::keyClick(QApplication::focusWidget(), key);
+            settle();
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            ASSERT_EQ(indexHolding(now), expected) << now->metaObject()->className();
+            EXPECT_EQ(now->metaObject(), kind) << "another control of the row: " << now->metaObject()->className();
+            EXPECT_EQ(told.taken, moves ? QList<QWidget*>{now} : QList<QWidget*>{}) << "what a reader is told";
+            EXPECT_TRUE(wholeInView(list->widgetAt(expected))) << "row " << expected;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(node->state().focused);
+            EXPECT_FALSE(node->state().offscreen);
+        };
+        for (const bool onStart : {false, true}) {
+            SCOPED_TRACE(onStart ? "from a Start button" : "from a row");
+            list->verticalScrollBar()->setValue(0);
+            settle();
+            QWidget* first = list->widgetAt(0);
+            ASSERT_NE(first, nullptr);
+            QWidget* from = onStart ? first->findChild<QToolButton*>() : first;
+            ASSERT_NE(from, nullptr);
+            test::focusInActiveWindow(*from);
+            const QMetaObject* kind = from->metaObject(); // the row is gone once scrolled away
+            for (int i = 1; i < count; ++i)
+                ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down, i, kind, true)) << "Down " << i;
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down, count - 1, kind, false)) << "Down at the end";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            settle();
+            const QMetaObject* reached = QApplication::focusWidget()->metaObject();
+            for (int i = count - 2; i >= 0; --i)
+                ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Up, i, reached, true)) << "Up to " << i;
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Up, 0, reached, false)) << "Up at the top";
+        }
+    }
+    AppTheme::apply(*qApp, false);
+}
+
+// On the board, each column's category choice comes before its cards in the Tab order, as it stands above them, and
+// keeps that place when it is made again (in another language): Tab goes column by column, each top to bottom.
+TEST_F(TaskPageTest, TabReachesEachColumnsCategoryChoiceBeforeItsCards)
+{
+    test::LanguageGuard english(Language::English);
+    addTask({.title = u"Plan"_s, .parent = life});
+    show(1280);
+    page->viewToggle()->click();
+    auto* board = find<TaskKanbanView>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        const QList<KanbanColumn*> columns = board->columns();
+        return columns.size() == 2 && std::ranges::all_of(columns, [](KanbanColumn* column) {
+                   return column->dropdown() && column->dropdown()->box() && !column->cards().isEmpty();
+               });
+    }, 5000));
+    for (const Language language : {Language::English, Language::Chinese}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+        if (language == Language::Chinese) {
+            test::switchLanguage(*page, language);
+            settle();
+        }
+        QList<KanbanColumn*> columns = board->columns();
+        std::ranges::sort(columns, {}, [](const KanbanColumn* column) { return column->x(); });
+        QWidget* first = columns.first()->dropdown()->box();
+        QList<QWidget*> chain{first};
+        chain += test::tabChain(*first, 80);
+        qsizetype before = -1; // where the column before ends
+        for (KanbanColumn* column : std::as_const(columns)) {
+            QList<QWidget*> stops;
+            for (QWidget* stop : std::as_const(chain))
+                if (column->isAncestorOf(stop))
+                    stops << stop;
+            ASSERT_GE(stops.size(), 3);
+            EXPECT_EQ(stops.first(), column->dropdown()->box()) << "the cards come before their column's category";
+            test::expectInReadingOrder(stops, *column);
+            EXPECT_GT(chain.indexOf(stops.first()), before) << "a column's stops among those of the one before";
+            before = chain.indexOf(stops.last());
+        }
     }
 }
 

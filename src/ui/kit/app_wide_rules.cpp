@@ -2,6 +2,7 @@
 
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/enter_clicks.h"
+#include "ui/kit/focus_after_popups.h"
 #include "ui/kit/focus_follows_scrolling.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/keys_open_menus.h"
@@ -19,6 +20,7 @@ void installAppWideRules()
     installFocusRing();
     installScrollAreaStops();
     installKeysOpenMenusOnTheirFirstEntry();
+    installFocusAfterPopupsIsTold();
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "ui/kit/overlay.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
@@ -87,12 +88,13 @@ bool holdsFocus(const QWidget& widget)
     return focus && (focus == &widget || widget.isAncestorOf(focus));
 }
 
-// Calls `reached` with a watched control that Tab or Shift+Tab gave the focus (a click or the program leave the
-// view where it is).
-class KeyFocusWatch final : public QObject {
+// Watches the controls of the rows: calls `reached` with one that Tab or Shift+Tab gave the focus (a click or the
+// program leave the view where it is), and `step` with Down or Up on a button, which Qt would take as Tab and Shift+Tab
+// (a group of radio buttons keeps its arrows).
+class RowControlWatch final : public QObject {
 public:
-    KeyFocusWatch(std::function<void(QWidget&)> reached, QObject* parent)
-        : QObject(parent), m_reached(std::move(reached))
+    RowControlWatch(std::function<void(QWidget&)> reached, std::function<bool(bool down)> step, QObject* parent)
+        : QObject(parent), m_reached(std::move(reached)), m_step(std::move(step))
     {
     }
 
@@ -103,19 +105,27 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
                 m_reached(*static_cast<QWidget*>(watched));
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto* button = qobject_cast<QAbstractButton*>(watched);
+            const bool vertical = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+            if (vertical && button && !button->autoExclusive() && !button->group()
+                && !(key->modifiers() & ~Qt::KeypadModifier))
+                return m_step(key->key() == Qt::Key_Down);
         }
         return false;
     }
 
 private:
     std::function<void(QWidget&)> m_reached;
+    std::function<bool(bool down)> m_step;
 };
 } // namespace
 
 VirtualRowList::VirtualRowList(Factory make, QWidget* parent)
-    : QAbstractScrollArea(parent),
-      m_keyFocusWatch(new KeyFocusWatch([this](QWidget& control) { bringIntoView(control); }, this)),
-      m_make(std::move(make))
+    : QAbstractScrollArea(parent), m_make(std::move(make)),
+      m_rowControlWatch(new RowControlWatch([this](QWidget& control) { bringIntoView(control); },
+                                            [this](bool down) { return stepFocus(down); }, this))
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::NoRole); // the page shows through, as in a scroll area
@@ -480,7 +490,7 @@ void VirtualRowList::orderFocusChain(const QList<QString>& shown)
         if (previous)
             QWidget::setTabOrder(previous, stop);
         previous = stop;
-        stop->installEventFilter(m_keyFocusWatch); // once: installing again only moves it to the front
+        stop->installEventFilter(m_rowControlWatch); // once: installing again only moves it to the front
     }
 }
 
@@ -497,44 +507,85 @@ bool VirtualRowList::focusNextPrevChild(bool next)
 
 void VirtualRowList::keyPressEvent(QKeyEvent* event)
 {
-    const bool home = event->key() == Qt::Key_Home;
-    const bool plain = !(event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
-    if ((!home && event->key() != Qt::Key_End) || !plain || m_rows.isEmpty()) {
-        QAbstractScrollArea::keyPressEvent(event);
+    const int key = event->key();
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && !(others & ~Qt::ControlModifier) && !m_rows.isEmpty()) {
+        focusEnd(key == Qt::Key_Home);
+        event->accept();
         return;
     }
-    focusEnd(home);
-    event->accept();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !others && stepFocus(key == Qt::Key_Down)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void VirtualRowList::focusEnd(bool first)
 {
-    const int index = first ? 0 : int(m_rows.size()) - 1;
-    // A row is made once it is in view; rows measured as they are made may move it, so it is scrolled to until it
-    // stays.
-    QWidget* row = nullptr;
-    for (int pass = 0; pass < 3 && !(row && inView(*row)); ++pass) {
-        if (m_page && m_page->widget()) {
-            const int half = heightOf(index) / 2;
-            const QPoint middle = mapTo(m_page->widget(), QPoint(0, m_tops[index] + half));
-            m_page->ensureVisible(middle.x(), middle.y(), 0, half + 1);
-        } else if (!m_grows) {
-            QScrollBar* bar = verticalScrollBar();
-            bar->setValue(first ? bar->minimum() : bar->maximum());
-        }
-        place();
-        row = widgetAt(index);
-    }
+    QWidget* row = showRow(first ? 0 : int(m_rows.size()) - 1);
     if (!row)
         return;
     QList<QWidget*> stops;
     collectFocusStops(*row, stops);
-    for (QWidget* stop : std::as_const(stops)) {
-        if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport())) {
-            stop->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (QWidget* stop = firstTakingTab(stops))
+        stop->setFocus(Qt::OtherFocusReason);
+}
+
+bool VirtualRowList::stepFocus(bool down)
+{
+    const QString key = focusedKey();
+    QWidget* row = m_widgets.value(key);
+    if (!row)
+        return false; // the list itself has the keys, which scroll it
+    QList<QWidget*> before;
+    collectFocusStops(*row, before);
+    const QWidget* focus = QApplication::focusWidget();
+    QWidget* held = nullptr; // the innermost control holding the keys (a row's stops come before their parts)
+    for (QWidget* control : std::as_const(before))
+        if (control == focus || control->isAncestorOf(focus))
+            held = control;
+    const int index = m_indexOf.value(key) + (down ? 1 : -1);
+    if (index < 0 || index >= m_rows.size()) {
+        showRow(m_indexOf.value(key)); // the first or the last row: it stays, shown whole
+        return true;
     }
+    QWidget* next = showRow(index);
+    if (!next)
+        return true;
+    QList<QWidget*> after;
+    collectFocusStops(*next, after);
+    QWidget* same = held ? counterpart(*held, before, after) : nullptr;
+    QWidget* target = same && firstTakingTab({same}) ? same : firstTakingTab(after);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QWidget* VirtualRowList::showRow(int index)
+{
+    // A row is made once it is in view; rows measured as they are made may move it, so it is scrolled to until it
+    // stays.
+    QWidget* row = widgetAt(index);
+    for (int pass = 0; pass < 3 && !(row && wholeInView(*row)); ++pass) {
+        // The first and the last row take the list's margin along.
+        const int top = index == 0 ? 0 : m_tops[index];
+        const int bottom = index == int(m_rows.size()) - 1 ? contentHeight() : m_tops[index] + heightOf(index);
+        if (m_page && m_page->widget()) {
+            const QPoint placed = mapTo(m_page->widget(), QPoint(0, top));
+            const int half = (bottom - top) / 2;
+            m_page->ensureVisible(placed.x(), placed.y() + half, 0, half + 1);
+        } else if (!m_grows) {
+            QScrollBar* bar = verticalScrollBar();
+            int value = bar->value();
+            value = std::max(value, bottom - viewport()->height());
+            value = std::min(value, top); // a row taller than the view shows its top
+            bar->setValue(value);
+        }
+        place();
+        row = widgetAt(index);
+    }
+    return row;
 }
 
 bool VirtualRowList::inView(const QWidget& row) const
@@ -542,6 +593,21 @@ bool VirtualRowList::inView(const QWidget& row) const
     if (m_page)
         return m_page->viewport()->rect().intersects(QRect(row.mapTo(m_page->viewport(), QPoint(0, 0)), row.size()));
     return m_grows || viewport()->rect().intersects(row.geometry());
+}
+
+bool VirtualRowList::wholeInView(const QWidget& row) const
+{
+    if (m_page)
+        return m_page->viewport()->rect().contains(QRect(row.mapTo(m_page->viewport(), QPoint(0, 0)), row.size()));
+    return m_grows || viewport()->rect().contains(row.geometry());
+}
+
+QWidget* VirtualRowList::firstTakingTab(const QList<QWidget*>& stops) const
+{
+    for (QWidget* stop : stops)
+        if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport()))
+            return stop;
+    return nullptr;
 }
 
 QWidget* VirtualRowList::stopInView(bool first) const
@@ -556,9 +622,8 @@ QWidget* VirtualRowList::stopInView(bool first) const
         collectFocusStops(*row, stops);
         if (!first)
             std::ranges::reverse(stops);
-        for (QWidget* stop : std::as_const(stops))
-            if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport()))
-                return stop;
+        if (QWidget* stop = firstTakingTab(stops))
+            return stop;
     }
     return nullptr;
 }

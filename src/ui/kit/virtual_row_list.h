@@ -33,6 +33,8 @@ class KeyedRowsModelBase;
 // The keys follow what shows: a control of a row that Tab or Shift+Tab reaches is scrolled into view, and Tab from a
 // row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last. Home and End
 // (left to the list by the control holding the focus) go to the first and the last row: shown, with the focus on it.
+// Down and Up go a row at a time, to the same control of the next (or previous) row, else its first one, shown whole;
+// at the last (or first) row they leave the focus where it is. With no row holding the keys they scroll the list.
 //
 //     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
 //     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
@@ -102,9 +104,13 @@ private:
     void orderChildren(const QList<QString>& shown); // the shown rows' widgets in list order among the children
     void orderFocusChain(const QList<QString>& shown); // Tab goes through them in list order, from the list on
     bool inView(const QWidget& row) const; // some of the row shows in the list's view (or the page's)
+    bool wholeInView(const QWidget& row) const;
+    QWidget* firstTakingTab(const QList<QWidget*>& stops) const; // the first that Tab could give the keys now
     QWidget* stopInView(bool first) const; // the first (or last) control that Tab reaches in the rows in view
     void bringIntoView(QWidget& control); // scrolls the row holding the control into view
     void focusEnd(bool first); // scrolls the first (or last) row into view and gives its first control the focus
+    bool stepFocus(bool down); // Down or Up from a row's control; false where no row holds the keys
+    QWidget* showRow(int index); // scrolled whole into view (its top where it is taller), made
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);
@@ -128,7 +134,7 @@ private:
     QPointer<QScrollArea> m_page;
     QPointer<QWidget> m_pageViewport; // compared with while the page is being destroyed, when it is no scroll area
     QMetaObject::Connection m_focusWatch;
-    QObject* m_keyFocusWatch; // tells of a row's control that the keys gave the focus
+    QObject* m_rowControlWatch; // tells of a row's control that Tab gave the focus, and of Down and Up on a button
     QMargins m_margins;
     int m_spacing = 0;
     QList<Row> m_rows;

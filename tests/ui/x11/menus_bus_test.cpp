@@ -115,5 +115,44 @@ TEST_F(MenusOnTheBus, AMenuOpenedWithTheKeysTellsItsFirstEntry)
     }
 }
 
+// A menu closed with Esc gives the keys back to the control that opened it, and the reader is told of that control,
+// also at once after the opening: it is not left on the closed menu, silent.
+TEST_F(MenusOnTheBus, AMenuClosedWithEscTellsTheReaderWhereTheKeysAre)
+{
+    if (!test::runsOnAccessibilityBus())
+        return;
+    ASSERT_NO_FATAL_FAILURE(showPage());
+    QWidget* row = page->findChild<TaskTableView*>()->rows().first();
+    QPushButton* more = page->findChild<CategoryTabs*>()->more();
+    struct Case {
+        const char* name;
+        QWidget* from;
+        const char* key;
+        bool down; // an entry chosen with Down before Esc
+    };
+    const Case cases[] = {
+        {"the Menu key on a task row", row, "Menu", false},
+        {"Space on More", more, "space", false},
+        {"the Menu key on a task row, then Down", row, "Menu", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+        test::act({u"key"_s, QString::fromLatin1(c.key)});
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }, 5000)) << "nothing opened";
+        if (c.down)
+            test::act({u"key"_s, u"Down"_s});
+        QTest::qWait(100); // what the opening queued
+        test::FocusEventRecorder recorder;
+        test::act({u"key"_s, u"Escape"_s});
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+        const QString name = QAccessible::queryAccessibleInterface(c.from)->text(QAccessible::Name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.focused.isEmpty() && recorder.focused.last() == name; }, 2000))
+            << "told: " << recorder.focused.join(u", "_s).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.from);
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/plain_tooltip.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/tasks/column_category.h"
 #include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
@@ -297,6 +298,7 @@ void CategorySelectorDropdown::render()
         content = m_box;
     }
     if (m_content) {
+        takeTabPlace(*content, *m_content);
         delete layout()->replaceWidget(m_content, content); // the replaced item is ours
         m_content->hide();
         m_content->deleteLater();
@@ -327,7 +329,8 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
 
     m_header = new QHBoxLayout;
     m_header->setContentsMargins(10, 8, 10, 8);
-    m_header->addStretch(1); // the category choice takes its place
+    m_choicePlace = new QWidget(this); // the category choice takes its place, on screen and in the Tab order
+    m_header->addWidget(m_choicePlace, 1);
     m_count = new Pill({}, themeColor(ColorRole::Accent), this);
     followTheme(*m_count, [count = m_count] { count->setColor(themeColor(ColorRole::Accent)); });
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -407,8 +410,10 @@ void KanbanColumn::fill()
     m_dropdown = new CategorySelectorDropdown(m_state, m_categoryId, this);
     connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
             [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
-    delete m_header->takeAt(0); // the stretch held its place
-    m_header->insertWidget(0, m_dropdown, 1);
+    takeTabPlace(*m_dropdown, *m_choicePlace); // above the cards, made before it
+    delete m_header->replaceWidget(m_choicePlace, m_dropdown);
+    delete m_choicePlace;
+    m_choicePlace = nullptr;
     connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
     connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
     renderCards();

@@ -131,6 +131,7 @@ private:
     bool m_filled = false;
     bool m_rowsGiven = false; // rows were given to the model
     QHBoxLayout* m_header;
+    QWidget* m_choicePlace = nullptr; // where the category choice goes once the column is filled
     CategorySelectorDropdown* m_dropdown = nullptr;
     Pill* m_count;
     QFrame* m_divider;

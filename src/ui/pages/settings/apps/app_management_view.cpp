@@ -135,6 +135,12 @@ private:
     QLineEdit* m_field;
 };
 
+// What the alias button of an app's row does, said with the app's name: each row has one.
+Bi aliasAction(const AppManagementItem& item)
+{
+    return item.hasAlias() ? Bi{u"Edit Alias", u"编辑别名"} : Bi{u"Set Alias", u"设置别名"};
+}
+
 QCoro::Task<> assignVia(QPointer<AppManagementData> data, BoundStore store, AppManagementItem item, QString typeId,
                         bool history)
 {
@@ -234,16 +240,16 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     if (item.hasAlias()) {
         const QFont f = textStyleFont(open->font(), TextStyle::Caption);
         open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
-        open->setAccessibleName(*item.alias);
     } else {
         open->setText(t({u"Click to set alias", u"点击设置别名"}));
-        open->setAccessibleName(open->text());
     }
+    open->setAccessibleName(nameForRow(t(aliasAction(item)), item.shownName()));
     layout->addWidget(open, 1, Qt::AlignLeft);
     connect(open, &QToolButton::clicked, this, [this, item] { startEditing(item); });
     if (item.hasAlias()) {
-        QToolButton* cross = compactIconButton(IconName::Close, ColorRole::TextFaint, 12,
+        IconButton* cross = compactIconButton(IconName::Close, ColorRole::TextFaint, 12,
                                           t({u"Delete Alias", u"删除别名"}), box);
+        cross->setRowItem(item.shownName());
         cross->setObjectName(u"aliasDelete"_s);
         connect(cross, &QToolButton::clicked, this, [this, item] { removeAlias(item); });
         layout->addWidget(cross);
@@ -323,6 +329,7 @@ QWidget* AppManagementView::card(const AppManagementItem& item, QWidget* parent)
     QToolButton* aliasButton =
         textButton(IconName::Edit, item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}), ColorRole::Accent, card);
     aliasButton->setObjectName(u"aliasButton"_s);
+    aliasButton->setAccessibleName(nameForRow(t(aliasAction(item)), item.shownName()));
     connect(aliasButton, &QToolButton::clicked, this, [this, item] { editAliasInDialog(item); });
     bottom->addWidget(aliasButton);
     layout->addLayout(bottom);
