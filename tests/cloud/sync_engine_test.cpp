@@ -215,6 +215,25 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
     EXPECT_EQ(runTask(device.engine().heldBackCount(device.engine().bind(u"test"_s))), 0);
 }
 
+// A table whose rows could not be gathered for the batch call (the backend refused the look at its versions of them)
+// is still asked only for what changed since its download checkpoint, never for all its rows again.
+TEST_F(SyncTest, ATableThatCouldNotBeGatheredIsDownloadedFromItsCheckpoint)
+{
+    SyncDevice& device = addDevice();
+    device.store().aliases().set(u"code"_s, u"Code"_s);
+    runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
+    const std::optional<SyncCheckpoint> mark = device.checkpoint(u"slug_aliases"_s);
+    ASSERT_TRUE(mark && mark->lastDownloadTimestamp > 0);
+
+    clock.advance(1000);
+    device.store().aliases().set(u"code"_s, u"Code 2"_s);
+    server->failNext(u"GET /rest/v1/slug_aliases"_s, 403, "{\"message\":\"permission denied\"}", 10);
+    runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
+    const QJsonObject asked =
+        lastBatchBody(*server).value(u"download"_s).toObject().value(u"slug_aliases"_s).toObject();
+    EXPECT_EQ(asked.value(u"since"_s).toInteger(), mark->lastDownloadTimestamp);
+}
+
 TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
 {
     SyncDevice& device = addDevice();

@@ -972,6 +972,15 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
         }
         if (failure) {
             logSync(u"收集上传数据失败"_s, std::nullopt, failure, table);
+            // Its download still starts at its own checkpoint, read again; unread, the table stays out of the call
+            // rather than being asked for all its rows.
+            try {
+                const std::optional<SyncCheckpoint> cp = co_await checkpoint(store, table);
+                downloadSince.insert(table, cp ? cp->lastDownloadTimestamp : 0);
+            } catch (const PastGenerationError&) {
+                throw;
+            } catch (const std::exception&) {
+            }
             continue;
         }
         downloadSince.insert(table, collected.downloadSince);
@@ -988,7 +997,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
         kept.insert(table, collected.upload);
     }
     for (const QString& table : synced::tableNames()) {
-        if (!perTable.contains(table))
+        if (!perTable.contains(table) && downloadSince.contains(table))
             download.insert(table, downloadRequest(downloadSince.value(table), m_tuning.pageSize));
     }
     QJsonObject body;
