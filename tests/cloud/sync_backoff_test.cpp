@@ -51,13 +51,6 @@ private:
 
 class BackoffTest : public SyncTest {
 protected:
-    bool taskIsOnServer(const QString& id) const
-    {
-        const QList<QJsonObject> rows = server->rows(u"tasks"_s);
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
-    }
-
     // Moves the clock on by `ms` in 100 ms steps as passTime does: the moments at which requests under the path
     // reached the backend.
     QList<qint64> timesAsked(const QString& pathPrefix, qint64 ms)
@@ -100,11 +93,11 @@ TEST_F(BackoffTest, ABackendDownForFiveMinutesIsAskedEveryFewSecondsAndTheEditIs
     const qint64 steadyFrom = clock.nowMs();
     ASSERT_NO_FATAL_FAILURE(passTime(240'000));
     EXPECT_LE(knocks.knocksSince(steadyFrom), 240 / 2 + 8);
-    EXPECT_FALSE(taskIsOnServer(id));
+    EXPECT_FALSE(serverHolds(u"tasks"_s, id));
 
     knocks.close();
     server->comeUp();
-    EXPECT_LE(msUntil([&] { return taskIsOnServer(id); }), 5'000);
+    EXPECT_LE(msUntil([&] { return serverHolds(u"tasks"_s, id); }), 5'000);
     EXPECT_LE(msUntil([&] { return server->realtimeChannelCount() == 3; }), 5'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
     runTask(device.sync->stopRealtimeSync());

@@ -146,6 +146,13 @@ QList<QJsonObject> SyncTest::serverRows(const QString& table, QList<QJsonObject>
     return server->insertRows(table, rows);
 }
 
+bool SyncTest::serverHolds(const QString& table, const QString& id) const
+{
+    const QList<QJsonObject> rows = server->rows(table);
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
+}
+
 void SyncTest::failASyncOnOneTable(SyncDevice& device)
 {
     runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows

@@ -65,6 +65,8 @@ protected:
     // A server row owned by the user, written as the administrator (stamped now, reported to realtime).
     QJsonObject serverRow(const QString& table, QJsonObject row);
     QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);
+    // Whether the backend holds the table's row with this id.
+    bool serverHolds(const QString& table, const QString& id) const;
     // After the device's first sync, a full sync that fails on one table ("goals: bad filter") and shows so.
     void failASyncOnOneTable(SyncDevice& device);
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);

@@ -19,16 +19,10 @@ using namespace Qt::StringLiterals;
 
 class OutageTest : public SyncTest {
 protected:
-    bool taskOnServer(const QString& id) const
-    {
-        const QList<QJsonObject> rows = server->rows(u"tasks"_s);
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
-    }
     // From the backend's return (now) until the task is on it.
     qint64 msUntilTaskOnServer(const QString& id)
     {
-        return msUntil([&] { return taskOnServer(id); });
+        return msUntil([&] { return serverHolds(u"tasks"_s, id); });
     }
 };
 
@@ -121,7 +115,7 @@ TEST_F(OutageTest, AnEditRefusedForAnExpiredSessionGoesUpAtOnceAfterOneRefresh)
 
     const QString id = device.addTask(u"Edited"_s);
     clock.advance(SyncService::kInstantDebounce.count()); // the clock stands still from here on
-    ASSERT_TRUE(waitUntil([&] { return taskOnServer(id); }));
+    ASSERT_TRUE(waitUntil([&] { return serverHolds(u"tasks"_s, id); }));
     int refreshes = 0;
     for (const StandinRequest& request : server->requests())
         refreshes += request.path == u"/auth/v1/token"_s && request.query.contains(u"refresh_token"_s) ? 1 : 0;
@@ -267,7 +261,7 @@ TEST_P(CatchUpWithoutRealtimeTest, StartsWhenTheBackendAnswersAndFetchesOnceMore
     };
     EXPECT_LE(msUntil([&] { return batchCalls() > 0 && !device.sync->isSyncInProgress(); }),
               BackendProbe::kInterval.count() + 200);
-    ASSERT_TRUE(taskOnServer(id));
+    ASSERT_TRUE(serverHolds(u"tasks"_s, id));
 
     // Another device's catch-up lands its usage just after this one looked.
     QJsonObject usage{{u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}, {u"device_id"_s, u"linux-b"_s},
@@ -300,7 +294,7 @@ TEST_F(OutageTest, AfterAHangThePendingEditGoesUpWithinSecondsOfTheReturn)
     ASSERT_LE(msUntil([&] { return device.sync->isAskingBackend(); }), SyncService::kInstantDebounce.count() + 31'000);
 
     server->answersAgain();
-    EXPECT_LE(msUntil([&] { return taskOnServer(id); }), 5'000);
+    EXPECT_LE(msUntil([&] { return serverHolds(u"tasks"_s, id); }), 5'000);
 }
 
 // Past the first minutes the retries of the sync and the realtime socket's reconnections are far apart; the
