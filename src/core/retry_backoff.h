@@ -5,9 +5,9 @@
 
 namespace orvane {
 
-// The one schedule by which work that failed against a remote service is tried again: the first wait, doubled at
-// each further attempt (from 0), never longer than the cap. Whatever made the attempt fail (no answer, a server
-// failure, a refusal), the next one comes later.
+// The one schedule by which failed work is tried again (a call to a remote service, a write the store refused): the
+// first wait, doubled at each further attempt (from 0), never longer than the cap. Whatever made the attempt fail (no
+// answer, a server failure, a refusal, a lock), the next one comes later.
 constexpr std::chrono::milliseconds retryBackoff(int attempt, std::chrono::milliseconds first,
                                                  std::chrono::milliseconds cap)
 {

@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/error_text.h"
+#include "core/retry_backoff.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
@@ -124,7 +125,6 @@ UsagePersistor::UsagePersistor(DatabaseWorker& store, const Clock& clock, QStrin
     , m_dataOfGeneration(std::make_shared<DataOfGeneration>())
     , m_timer(clock.createTimer())
     , m_retry(clock.createTimer())
-    , m_retryDelay(kFirstRetry)
 {
     m_timer->setCallback([this] {
         m_flushWanted = true;
@@ -239,13 +239,14 @@ void UsagePersistor::retryAfterFailure()
 {
     if (m_storageError.isEmpty()) {
         m_retry->stop();
-        m_retryDelay = kFirstRetry;
+        m_retryAttempt = 0;
         return;
     }
-    if (m_retryDelay >= kFlushInterval)
+    const std::chrono::milliseconds delay = retryBackoff(m_retryAttempt, kFirstRetry, kFlushInterval);
+    if (delay >= kFlushInterval)
         return; // the periodic flush retries from here on
-    m_retry->start(m_retryDelay);
-    m_retryDelay *= 2;
+    m_retry->start(delay);
+    ++m_retryAttempt;
 }
 
 QCoro::Task<> UsagePersistor::replayAtStart()

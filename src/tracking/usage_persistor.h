@@ -87,7 +87,7 @@ private:
     std::shared_ptr<DataOfGeneration> m_dataOfGeneration; // only jobs touch it, on the worker's thread
     std::unique_ptr<Timer> m_timer;
     std::unique_ptr<Timer> m_retry;           // the early retries after a failure
-    std::chrono::milliseconds m_retryDelay;   // of the next early retry
+    int m_retryAttempt = 0;                   // early retries since the last success
     QList<UsageEvent> m_buffer;
     std::optional<DataGeneration::Stamp> m_bufferGeneration; // of every buffered event; none while empty
     bool m_writing = false;
