@@ -979,7 +979,8 @@ TEST_F(TickUnderWay, ASignOutThatClearsTheDataEndsTheTickThatReadItBeforeAnother
 // the sign-out has been handled.
 TEST_F(TickUnderWay, ALogoutWhileTheReportIsOutKeepsTheUseThatFollowsIt)
 {
-    startTickFor(u"/functions/v1/generate-reports"_s, 3000); // about fifteen seconds on the app's clock
+    server->holdAnswers(u"/functions/v1/generate-reports"_s);
+    startTickFor(u"/functions/v1/generate-reports"_s);
     app->foreground.show(u"Editor"_s, u"notes.txt - Editor"_s, u"/usr/bin/editor"_s);
     app->engine().start();
     AccountState account(AccountContext{worker(), clock(), [this] { return client.get(); },
@@ -987,13 +988,15 @@ TEST_F(TickUnderWay, ALogoutWhileTheReportIsOutKeepsTheUseThatFollowsIt)
                                         [this] { app->context().setUserInitiatedSignOut(true); }});
     runTask(account.logout());
     const qint64 pressedAtMs = clock().nowMs();
+    // The report answers only once the app's clock has run well past the press, however slowly the machine runs.
+    ASSERT_TRUE(settle([&] { return clock().nowMs() - pressedAtMs > 15'000; }));
+    server->releaseHeldAnswers();
     ASSERT_TRUE(settle([&] { return tickEnded; }));
     ASSERT_TRUE(settle([&] { return !logLines(u"User-initiated sign out"_s).isEmpty(); }));
     test::waitForSpawnedTasks();
     app->engine().stop();
     const qint64 stoppedAtMs = clock().nowMs();
 
-    EXPECT_GT(stoppedAtMs - pressedAtMs, 10'000) << "the report answered well after the press";
     EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
     ASSERT_GT(count(u"usage_events"_s, u"key = 'editor'"_s), 0);
     EXPECT_LE(value(u"SELECT MIN(start_time) FROM usage_events WHERE key = 'editor'"_s).toLongLong(), pressedAtMs + 3000)
