@@ -1,4 +1,5 @@
 #include "sync_fixture.h"
+#include "store/commands/settings_commands.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -51,13 +52,15 @@ private:
 
 class BackoffTest : public SyncTest {
 protected:
-    // Moves the clock on by `ms` in 100 ms steps as passTime does: the moments at which requests under the path
-    // reached the backend.
-    QList<qint64> timesAsked(const QString& pathPrefix, qint64 ms)
+    // Moves the clock on by `ms` in 100 ms steps as passTime does, calling `beforeStep` with the time passed so far
+    // before each: the moments at which requests under the path reached the backend.
+    QList<qint64> timesAsked(const QString& pathPrefix, qint64 ms, const std::function<void(qint64)>& beforeStep = {})
     {
         QList<qint64> times;
         qsizetype seen = 0;
         for (qint64 passed = 0; passed < ms; passed += 100) {
+            if (beforeStep)
+                beforeStep(passed);
             clock.advance(100);
             if (!settle([this] { return devicesAreBusy(); }))
                 break;
@@ -138,6 +141,42 @@ TEST_P(RefusedTableTest, IsAskedLessOftenAtEachTryUntilOnceAnInterval)
 INSTANTIATE_TEST_SUITE_P(SyncTest, RefusedTableTest,
                          ::testing::Values(RefusedTableCase{"Forbidden", 403}, RefusedTableCase{"ServerError", 500}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// While the tasks stay refused, the user changes a setting every 20 s: each change is up before the next, and the
+// refused table is still asked on its own back-off only, not along with each of them.
+TEST_F(BackoffTest, EditsOfOtherTablesGoUpWithoutTakingARefusedTableAlong)
+{
+    const QString key = u"tz_offset_minutes"_s;
+    auto valueOnServer = [&] {
+        const QList<QJsonObject> rows = server->rows(u"app_settings"_s);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const QJsonObject& r) {
+            return r.value(u"key"_s).toString() == key;
+        });
+        return row == rows.end() ? QString() : row->value(u"value"_s).toString();
+    };
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    server->failNext(u"/rest/v1/tasks"_s, 403, "{\"message\":\"refused\"}", 1'000'000);
+    server->clearRequests();
+
+    device.addTask(u"Refused"_s);
+    int edits = 0;
+    QStringList notUpInTime;
+    const QList<qint64> asked = timesAsked(u"/rest/v1/tasks"_s, 600'000, [&](qint64 passedMs) {
+        if (passedMs % 20'000 != 10'000)
+            return;
+        if (edits > 0 && valueOnServer() != QString::number(edits))
+            notUpInTime << QString::number(edits);
+        const QString value = QString::number(++edits);
+        device.write(commands::SaveSettings{.texts = {{key, value}}});
+    });
+    EXPECT_TRUE(notUpInTime.isEmpty()) << "changes not up 20 s later: " << notUpInTime.join(u", "_s).toStdString();
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_LE(asked.size(), 10) << "tries of the tasks in ten minutes";
+    EXPECT_GE(asked.back() - asked.at(asked.size() - 2), 240'000) << "the latest tries are about an interval apart";
+    server->clearFailures();
+}
 
 } // namespace
 } // namespace orvane::test

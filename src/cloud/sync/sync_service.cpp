@@ -72,6 +72,14 @@ QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessag
         logSync(doneMessage);
 }
 
+// The tables an instant sync of these sends: a new session may point at a task that has not gone up yet.
+QSet<QString> withTablesTheyNeed(QSet<QString> tables)
+{
+    if (tables.contains(u"task_sessions"_s))
+        tables.insert(u"tasks"_s);
+    return tables;
+}
+
 } // namespace
 
 const QSet<QString>& SyncService::instantSyncTables()
@@ -225,6 +233,7 @@ void SyncService::setHeldForAccountSwitch(bool held)
         m_fullQueued = false;
         m_instantQueued = false;
         m_pendingTables.clear();
+        m_retryingTables.clear();
         wakeFullSyncWaiters(true);
         return;
     }
@@ -282,16 +291,19 @@ QCoro::Task<FullSyncResult> SyncService::runExchange(Exchange kind)
         m_fullRunning = true;
         m_instantQueued = false; // the full sync uploads every table
         const QSet<QString> taken = std::exchange(m_pendingTables, {});
+        m_editRetryDue = false;
         result = co_await runFullSync(round);
         if (!self)
             co_return result;
         if (result.kind == FullSyncResult::Kind::WentThrough) {
             editsWentUp();
-        } else if (round.isCurrent()) { // edits of local data cleared since went with it
+        } else if (round.isCurrent() && m_editFailures > 0) { // edits of local data cleared since went with it
             // Edits it took and did not bring up still wait; failed ones keep their retry going.
-            m_pendingTables.unite(taken);
-            if (m_editFailures > 0 && !m_pendingTables.isEmpty() && !m_instantTimer->isActive())
+            m_retryingTables.unite(taken);
+            if (!m_retryingTables.isEmpty() && !m_editRetryTimer->isActive())
                 scheduleEditRetry();
+        } else if (round.isCurrent()) {
+            m_pendingTables.unite(taken);
         }
         m_fullRunning = false;
         ++m_fullSyncsDone;
@@ -299,7 +311,7 @@ QCoro::Task<FullSyncResult> SyncService::runExchange(Exchange kind)
         wakeFullSyncWaiters(false);
     } else {
         m_instantQueued = false;
-        co_await runInstantSync(round, std::exchange(m_pendingTables, {}));
+        co_await runInstantSync(round, takeEditsToSend());
         if (!self)
             co_return result;
     }
@@ -598,6 +610,9 @@ void SyncService::setupInstantSync()
     m_instantTimer = m_clock.createTimer();
     m_instantTimer->setSingleShot(true);
     m_instantTimer->setCallback([this] { onInstantDebounceElapsed(); });
+    m_editRetryTimer = m_clock.createTimer();
+    m_editRetryTimer->setSingleShot(true);
+    m_editRetryTimer->setCallback([this] { onEditRetryDue(); });
     // Only this device's own writes: what sync merged is published as remote and never goes back up.
     connect(&m_store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table, ChangeOrigin origin) {
         if (origin == ChangeOrigin::Local && instantSyncTables().contains(table))
@@ -623,6 +638,27 @@ void SyncService::onInstantDebounceElapsed()
     spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
 }
 
+void SyncService::onEditRetryDue()
+{
+    m_editRetryDue = true;
+    m_pendingTables.unite(m_retryingTables);
+    onInstantDebounceElapsed();
+}
+
+QSet<QString> SyncService::takeEditsToSend()
+{
+    if (std::exchange(m_editRetryDue, false))
+        return std::exchange(m_pendingTables, {}) | m_retryingTables;
+    QSet<QString> ready;
+    for (const QString& table : std::exchange(m_pendingTables, {})) {
+        if (withTablesTheyNeed({table}).intersects(m_retryingTables))
+            m_retryingTables.insert(table);
+        else
+            ready.insert(table);
+    }
+    return ready;
+}
+
 QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables)
 {
     if (m_maintenancePaused || tables.isEmpty())
@@ -635,9 +671,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
         editsWentUp(); // nothing is sent while sync is off or nobody is signed in: nothing is failing
         co_return;
     }
-    // A new session may point at a task that has not gone up yet.
-    if (tables.contains(u"task_sessions"_s))
-        tables.insert(u"tasks"_s);
+    tables = withTablesTheyNeed(std::move(tables));
     QStringList ordered;
     for (const QString& table : synced::tableNames()) {
         if (tables.contains(table))
@@ -667,7 +701,9 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     if (!self || refused)
         co_return;
     if (!failure) {
-        editsWentUp();
+        m_retryingTables.subtract(tables);
+        if (m_retryingTables.isEmpty())
+            editsWentUp();
         co_return;
     }
     logSync(u"即时同步失败"_s, std::nullopt, failure, names);
@@ -680,7 +716,6 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
 QCoro::Task<> SyncService::retryEdits(QSet<QString> tables, QString names, QString error, int status)
 {
     QPointer<SyncService> self(this);
-    m_pendingTables.unite(tables);
     if (++m_editFailures > 1)
         setEditError(u"同步失败："_s + names + u": "_s + error);
     if (status == 401 && !m_editRefreshTried) {
@@ -690,22 +725,29 @@ QCoro::Task<> SyncService::retryEdits(QSet<QString> tables, QString names, QStri
         if (!self)
             co_return;
         if (!m_backend.currentUserId().isEmpty()) {
+            m_pendingTables.unite(tables);
+            m_editRetryDue = true;
             m_instantQueued = true; // runs as soon as this exchange ends
             co_return;
         }
     }
+    m_retryingTables.unite(tables);
     scheduleEditRetry();
 }
 
 void SyncService::scheduleEditRetry()
 {
     const std::chrono::seconds delay = nextRetryDelay(m_editFailures - 1);
-    logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_pendingTables.size());
-    m_instantTimer->start(delay);
+    logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_retryingTables.size());
+    m_editRetryTimer->start(delay);
 }
 
 void SyncService::editsWentUp()
 {
+    m_retryingTables.clear();
+    m_editRetryDue = false;
+    if (m_editRetryTimer)
+        m_editRetryTimer->stop();
     m_editFailures = 0;
     m_editRefreshTried = false;
     setEditError(std::nullopt);

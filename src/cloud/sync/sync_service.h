@@ -58,9 +58,10 @@ struct FullSyncResult {
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise (unreachable, a server failure, a refusal alike) it is tried again on the full sync's
-// backoff, so that a table the backend keeps refusing is asked at most once an interval after a few tries. From the
-// second failure on, the unsent edits show as the last error until they have gone up (by an instant or a good full
-// sync).
+// backoff, so that a table the backend keeps refusing is asked at most once an interval after a few tries. Meanwhile
+// edits of other tables go up on their own 2 s after they are made; an edit of a waiting table (or a session of a
+// waiting task) waits with it. From the second failure on, the unsent edits show as the last error until they have
+// gone up (by an instant or a good full sync).
 //
 // An exchange or transfer whose local data is cleared while it runs ends there: nothing of it is written or sent
 // afterwards, and it counts as no failure (nothing shown, reported or retried).
@@ -159,6 +160,10 @@ private:
 
     void noteLocalChange(const QString& table);
     void onInstantDebounceElapsed();
+    void onEditRetryDue();
+    // Takes the pending tables that may go up now: before the retry of failed edits is due, those whose upload
+    // would take a failed table along wait for it.
+    QSet<QString> takeEditsToSend();
     struct FullSyncWaiter {
         quint64 run; // woken once the run with this number ended (or this service goes)
         std::shared_ptr<WakeUp> wake;
@@ -222,7 +227,10 @@ private:
     Tick m_onTick;
     bool m_instantHooked = false;
     QSet<QString> m_pendingTables;          // hooked tables changed locally since the last exchange took them
-    std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change, or the edits' retry
+    QSet<QString> m_retryingTables;         // tables of failed instant syncs, until they have gone up
+    bool m_editRetryDue = false;            // m_editRetryTimer fired: the next instant sync takes them along
+    std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change
+    std::unique_ptr<Timer> m_editRetryTimer; // the next try of the failed edits
     bool m_instantQueued = false;          // the debounce ended while an exchange ran
     bool m_fullQueued = false;             // a full sync was asked for while an exchange ran
     bool m_fullRunning = false;
