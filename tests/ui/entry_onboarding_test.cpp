@@ -20,6 +20,7 @@
 #include "ui/text/language_switcher.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
@@ -307,6 +308,36 @@ TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
     waitForStoreJobs();
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(page->failureMessage()->isHidden());
+}
+
+// Each way on through the cloud step, taken with the keys, leads them into the view it shows: the form's e-mail
+// field, the waiting view's first button, and the e-mail field again from there; never on to "Skip for Now" below.
+TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
+{
+    server->setAutoConfirm(false);
+    page->resize(1024, 1000);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->goToStep(2);
+    auto press = [](QWidget* control) {
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Space);
+        QCoreApplication::processEvents();
+    };
+
+    press(auth().chooseSignInButton());
+    EXPECT_EQ(QApplication::focusWidget(), auth().emailField()) << "after Sign In";
+
+    press(auth().switchModeButton()); // to creating an account, in the same form
+    fillAuth(u"new@example.com"_s, u"fresh secret"_s);
+    auth().consent()->setChecked(true);
+    press(auth().submitButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 30000));
+    EXPECT_EQ(QApplication::focusWidget(), auth().waitingView()->backButton()) << "once the link is sent";
+
+    press(auth().waitingView()->backButton());
+    EXPECT_EQ(QApplication::focusWidget(), auth().emailField()) << "after Back to Login";
 }
 
 TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)

@@ -1,5 +1,7 @@
 #include "ui/kit/pushed_page.h"
 
+#include "ui/kit/tab_order.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -8,14 +10,6 @@ namespace orvane {
 namespace {
 
 constexpr const char* kPushedOrder = "pushedPageOrder";
-
-QWidget* firstShownStop(QWidget& holder)
-{
-    for (QWidget* w = holder.nextInFocusChain(); w && w != &holder; w = w->nextInFocusChain())
-        if (holder.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
-            return w;
-    return nullptr;
-}
 
 // When the innermost pushed page holding `widget` was pushed (pages pushed later count higher); 0 for none.
 qint64 pushedOrderOf(const QWidget* widget)
@@ -71,7 +65,7 @@ private:
                 return; // the keys were elsewhere when the page went, are back, or a page pushed since has them
             if (opener && opener->isVisible() && opener->isEnabled())
                 opener->setFocus(Qt::OtherFocusReason);
-            else if (QWidget* first = firstShownStop(*holder))
+            else if (QWidget* first = firstShownTabStop(*holder))
                 first->setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);
     }
@@ -91,7 +85,7 @@ void showPushedPage(QWidget& page, const QWidget* covered, const std::function<v
     new PushedPageKeys(page, opener, ++pushes);
     if (opener && covered && covered->isAncestorOf(opener)) {
         page.show(); // before the page it covers hides with the keys
-        if (QWidget* first = firstShownStop(page))
+        if (QWidget* first = firstShownTabStop(page))
             first->setFocus(Qt::OtherFocusReason);
     }
     makeCurrent();

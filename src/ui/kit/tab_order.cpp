@@ -25,6 +25,14 @@ QList<QWidget*> stopsIn(QWidget& part)
 
 } // namespace
 
+QWidget* firstShownTabStop(QWidget& holder)
+{
+    for (QWidget* w = holder.nextInFocusChain(); w && w != &holder; w = w->nextInFocusChain())
+        if (holder.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
 void chainTabStops(const QList<QWidget*>& parts)
 {
     QWidget* previous = nullptr;

@@ -22,4 +22,7 @@ void chainTabStops(const QList<QWidget*>& parts);
 //     takeTabPlace(*row, *m_row);
 void takeTabPlace(QWidget& made, QWidget& replaced);
 
+// The first control inside `holder` that Tab stops at and that shows, or none.
+QWidget* firstShownTabStop(QWidget& holder);
+
 } // namespace orvane

@@ -3,11 +3,13 @@
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/tab_order.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/verification_waiting_view.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
 #include "ui/style/typography.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,9 +187,16 @@ void AuthStep::render()
     m_error->setVisible(!m_flow->error().isEmpty());
     m_waiting->setEmail(m_flow->waitingEmail());
     const bool waiting = m_flow->isWaiting();
+    const int before = m_shownView;
     m_shownView = waiting ? WaitingView : m_formShown ? FormView : ChoiceView;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keysInGoingView = m_shownView != before && focused && m_views[before]->isAncestorOf(focused);
     for (int i = 0; i < int(std::size(m_views)); ++i)
         m_views[i]->setVisible(i == m_shownView);
+    // As a stacked widget does: the keys of a view that goes move to the first control of the one shown, not on to
+    // whatever follows it (Skip for Now).
+    if (QWidget* first = keysInGoingView ? firstShownTabStop(*m_views[m_shownView]) : nullptr)
+        first->setFocus(Qt::OtherFocusReason);
     m_skip->setVisible(!waiting);
 }
 
