@@ -214,6 +214,61 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch, DownloadWay::FirstSync)),
     caseName<FutureStamp>);
 
+// A relay that stamps every task of an upload answer with `stamp` as its server time; the prefix it rewrites under.
+QString restampTaskUploads(StandinServer& server, DownloadWay way, qint64 stamp)
+{
+    if (way == DownloadWay::PerTable) {
+        const QString prefix = u"POST /rest/v1/tasks"_s;
+        server.rewriteAnswers(prefix, [stamp](StandinReply& reply) {
+            QJsonArray rows = QJsonDocument::fromJson(reply.body).array();
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                QJsonObject row = rows[i].toObject();
+                row.insert(u"server_updated_at"_s, stamp);
+                rows.replace(i, row);
+            }
+            reply.body = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+        });
+        return prefix;
+    }
+    const QString prefix = u"/functions/v1/batch-sync"_s;
+    server.rewriteAnswers(prefix, [stamp](StandinReply& reply) {
+        QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QJsonObject results = answer.value(u"upload_results"_s).toObject();
+        QJsonObject tasks = results.value(u"tasks"_s).toObject();
+        QJsonObject times = tasks.value(u"server_timestamps"_s).toObject();
+        for (auto it = times.begin(); it != times.end(); ++it)
+            it.value() = stamp;
+        tasks.insert(u"server_timestamps"_s, times);
+        results.insert(u"tasks"_s, tasks);
+        answer.insert(u"upload_results"_s, results);
+        reply.body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    });
+    return prefix;
+}
+
+class SyncFutureUploadStamps : public SyncIntakeTest, public ::testing::WithParamInterface<DownloadWay> {};
+
+// An upload answer that stamps the row later than the answer itself: the row is up, but that time does not become the
+// row's, so another device's later edit of it still comes down.
+TEST_P(SyncFutureUploadStamps, AnUploadStampedAfterItsAnswerDoesNotKeepOutTheNextEditElsewhere)
+{
+    constexpr qint64 kEndOf2099 = 4102358400000;
+    SyncDevice& d = device(GetParam());
+    const QString id = d.addTask(u"Mine"_s);
+    const QString relayed = restampTaskUploads(*server, GetParam(), kEndOf2099);
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    ASSERT_TRUE(serverHolds(u"tasks"_s, id));
+    EXPECT_LT(d.row(u"tasks"_s, u"id"_s, id)->value(u"server_updated_at"_s).toLongLong(), kEndOf2099);
+
+    server->rewriteAnswers(relayed, {});
+    serverRow(u"tasks"_s, {{u"id"_s, id}, {u"title"_s, u"Edited elsewhere"_s}});
+    EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    EXPECT_EQ(d.row(u"tasks"_s, u"id"_s, id)->value(u"title"_s).toString(), u"Edited elsewhere"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SyncFutureUploadStamps, ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch),
+                         [](const auto& info) { return wayName(info.param); });
+
 class SyncAnswerTime : public SyncIntakeTest, public ::testing::WithParamInterface<DownloadWay> {};
 
 // The backend's "Date" counts whole seconds: a row written later within the second of the answer is taken in, and

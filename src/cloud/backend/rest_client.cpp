@@ -61,11 +61,11 @@ QCoro::Task<QJsonArray> RestClient::selectPublic(QString table, Query query)
     co_return response.data.toArray();
 }
 
-QCoro::Task<DownloadedRows> RestClient::download(QString table, Query query, Work work)
+QCoro::Task<AnsweredRows> RestClient::download(QString table, Query query, Work work)
 {
     const HttpResponse response =
         co_await read(m_heldTokens, std::move(table), std::move(query), std::nullopt, std::move(work));
-    co_return DownloadedRows{response.data.toArray(), response.answeredAtMs};
+    co_return AnsweredRows{response.data.toArray(), response.answeredAtMs};
 }
 
 QCoro::Task<HttpResponse> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
@@ -84,11 +84,20 @@ QCoro::Task<HttpResponse> RestClient::read(AccessTokenSource& tokens, QString ta
 
 QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows, Work work)
 {
-    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation", std::move(work));
+    co_return (co_await write("POST", std::move(table), {}, std::move(rows), "return=representation", std::move(work)))
+        .rows;
 }
 
 QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict,
                                            QStringList returning, Work work)
+{
+    co_return (co_await upload(std::move(table), std::move(rows), std::move(onConflict), std::move(returning),
+                               std::move(work)))
+        .rows;
+}
+
+QCoro::Task<AnsweredRows> RestClient::upload(QString table, QJsonValue rows, QStringList onConflict,
+                                             QStringList returning, Work work)
 {
     QStringList parts;
     if (!onConflict.isEmpty())
@@ -103,16 +112,18 @@ QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Qu
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("update needs at least one filter");
-    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation",
-                             std::move(work));
+    co_return (co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation",
+                              std::move(work)))
+        .rows;
 }
 
 QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters, Work work)
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("delete needs at least one filter");
-    co_return co_await write("DELETE", std::move(table), filters.toQueryString(), QJsonValue::Undefined,
-                 "return=representation", std::move(work));
+    co_return (co_await write("DELETE", std::move(table), filters.toQueryString(), QJsonValue::Undefined,
+                              "return=representation", std::move(work)))
+        .rows;
 }
 
 QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments, Work work)
@@ -129,7 +140,7 @@ QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments, Wor
     co_return response.data;
 }
 
-QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
+QCoro::Task<AnsweredRows> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
                                           QByteArray prefer, Work work)
 {
     const CallStamp call = m_gate.stamp(std::move(work)); // before the body is encoded, which may take a while
@@ -145,7 +156,7 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
     request.expected = ExpectedAnswer::Rows; // every write asks for its rows back
     const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request),
                                                        BearerGate::Bearer::SessionOnly);
-    co_return response.data.toArray();
+    co_return AnsweredRows{response.data.toArray(), response.answeredAtMs};
 }
 
 } // namespace orvane

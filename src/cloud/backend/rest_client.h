@@ -17,8 +17,9 @@ namespace orvane {
 
 class AccessTokenSource;
 
-// Rows read to be merged into the local store, with the backend's time when it answered (HttpResponse::answeredAtMs).
-struct DownloadedRows {
+// Rows read, or written, whose answer is merged into the local store, with the backend's time when it answered
+// (HttpResponse::answeredAtMs).
+struct AnsweredRows {
     QJsonArray rows;
     qint64 answeredAtMs = 0;
 };
@@ -43,13 +44,16 @@ public:
     QCoro::Task<QJsonArray> selectPublic(QString table, Query query = {});
     // A read whose rows are merged into the local store: held like a write, so that the rows of a session that
     // is not the local data's owner never reach its data.
-    QCoro::Task<DownloadedRows> download(QString table, Query query, Work work = {});
+    QCoro::Task<AnsweredRows> download(QString table, Query query, Work work = {});
     // One row (an object) or several (an array).
     QCoro::Task<QJsonArray> insert(QString table, QJsonValue rows, Work work = {});
     // Inserts, or merges into the row with the same values in the conflict columns. With `returning`, the
     // written rows come back reduced to those columns (a bulk upload needs only their keys and server times).
     QCoro::Task<QJsonArray> upsert(QString table, QJsonValue rows, QStringList onConflict,
                                    QStringList returning = {}, Work work = {});
+    // An upsert whose answer is merged into the local store (a sync's upload), with the backend's time at its answer.
+    QCoro::Task<AnsweredRows> upload(QString table, QJsonValue rows, QStringList onConflict, QStringList returning,
+                                     Work work = {});
     // Update and delete need at least one filter: a call without one would touch every row of the user.
     QCoro::Task<QJsonArray> update(QString table, QJsonObject values, Query filters, Work work = {});
     QCoro::Task<QJsonArray> remove(QString table, Query filters, Work work = {});
@@ -61,8 +65,8 @@ private:
     QCoro::Task<HttpResponse> read(AccessTokenSource& tokens, QString table, Query query,
                                    std::optional<std::chrono::milliseconds> timeout, Work work,
                                    BearerGate::Bearer bearer = BearerGate::Bearer::SessionOnly);
-    QCoro::Task<QJsonArray> write(QByteArray method, QString table, QString query, QJsonValue body,
-                                  QByteArray prefer, Work work);
+    QCoro::Task<AnsweredRows> write(QByteArray method, QString table, QString query, QJsonValue body,
+                                    QByteArray prefer, Work work);
 
     BearerGate& m_gate;
     AccessTokenSource& m_tokens;

@@ -452,10 +452,10 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
-        QJsonArray written;
+        AnsweredRows written;
         try {
             // The rows were read in the work's generation: refused once it has ended.
-            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning,
+            written = co_await m_backend.rest().upload(table, converted, tableIdentity.conflictColumns, returning,
                                                        requestStamp(store));
         } catch (const PastGenerationError&) {
             throw;
@@ -479,11 +479,11 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
     synced::SettledUpload all;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         std::optional<QString> error;
-        QJsonArray written;
+        AnsweredRows written;
         try {
             QJsonArray single;
             single.append(converted.at(i));
-            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns, returning,
+            written = co_await m_backend.rest().upload(table, single, tableIdentity.conflictColumns, returning,
                                                        requestStamp(store));
         } catch (const PastGenerationError&) {
             throw;
@@ -526,12 +526,13 @@ QCoro::Task<synced::SettledUpload> SimpleSyncService::sendRows(BoundStore store,
 
 QCoro::Task<synced::SettledUpload> SimpleSyncService::settleWritten(BoundStore store, QString table,
                                                                     QList<QVariantMap> sent,
-                                                                    QSet<QString> deadLetterIds, QJsonArray written)
+                                                                    QSet<QString> deadLetterIds, AnsweredRows written)
 {
     // The job holds the only copy of the answer, so that it is freed on the worker.
     auto job = [table, sent = std::move(sent), deadLetterIds = std::move(deadLetterIds), written = std::move(written),
                 now = m_clock.nowMs()](SyncedTableStore& tables) {
-        return synced::settleUpload(tables, table, sent, synced::UploadAnswer::fromWrittenRows(table, written),
+        return synced::settleUpload(tables, table, sent,
+                                    synced::UploadAnswer::fromWrittenRows(table, written.rows, written.answeredAtMs),
                                     deadLetterIds, QString(), now);
     };
     synced::SettledUpload settled = co_await tableJob(store, std::move(job));
@@ -580,7 +581,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
         // The keys were read in the work's generation.
-        const DownloadedRows answer = co_await m_backend.rest().download(table, query, requestStamp(store));
+        const AnsweredRows answer = co_await m_backend.rest().download(table, query, requestStamp(store));
         answeredAt = std::min(answeredAt.value_or(answer.answeredAtMs), answer.answeredAtMs);
         for (const QJsonValue& value : answer.rows) {
             const QJsonObject row = value.toObject();
@@ -634,7 +635,7 @@ QCoro::Task<SimpleSyncService::Page> SimpleSyncService::fetchPage(BoundStore sto
 {
     Page page;
     std::optional<qint64> answeredAt;
-    const auto take = [&page, &answeredAt](const DownloadedRows& answer) {
+    const auto take = [&page, &answeredAt](const AnsweredRows& answer) {
         answeredAt = std::min(answeredAt.value_or(answer.answeredAtMs), answer.answeredAtMs);
         for (const QJsonValue& row : answer.rows)
             page.rows.append(row.toObject());
@@ -1030,7 +1031,8 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
             continue; // a table that sent nothing (or an unknown name) has nothing to settle
         std::optional<QString> failure;
         try {
-            co_await handleBatchUploadResult(store, it.key(), it.value().toObject(), kept.take(it.key()));
+            co_await handleBatchUploadResult(store, it.key(), it.value().toObject(), kept.take(it.key()),
+                                             response.answeredAtMs);
         } catch (const PastGenerationError&) {
             throw;
         } catch (const std::exception& e) {
@@ -1107,7 +1109,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
 }
 
 QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QString table, QJsonObject result,
-                                                         BatchUpload upload)
+                                                         BatchUpload upload, qint64 answeredAtMs)
 {
     const bool success = typed(result, u"success"_s, QJsonValue::Bool).toBool(false);
     const qint64 count = synced::safeParseInt(typed(result, u"count"_s, QJsonValue::Double));
@@ -1127,7 +1129,7 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
             throw std::runtime_error("a failed index is not a number");
         failed.insert(index.toInt());
     }
-    synced::UploadAnswer answer = synced::UploadAnswer::fromServerTimes(serverTimes, std::move(failed));
+    synced::UploadAnswer answer = synced::UploadAnswer::fromServerTimes(serverTimes, std::move(failed), answeredAtMs);
     // The job holds the only copy of the rows, so that they are freed on the worker with it.
     auto settle = [table, upload = std::move(upload), answer = std::move(answer), key = userKey(),
                    now = m_clock.nowMs()](SyncedTableStore& tables) {

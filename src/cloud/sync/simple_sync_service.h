@@ -28,6 +28,7 @@ namespace orvane {
 
 class BackendClient;
 class Clock;
+struct AnsweredRows;
 
 // Time limits, waits and page sizes of the sync engine (tests shrink them).
 struct SyncTuning {
@@ -211,7 +212,7 @@ private:
                                                 QJsonArray converted, QSet<QString> deadLetterIds);
     // Works an upsert's answer in (synced::settleUpload).
     QCoro::Task<synced::SettledUpload> settleWritten(BoundStore store, QString table, QList<QVariantMap> sent,
-                                                     QSet<QString> deadLetterIds, QJsonArray written);
+                                                     QSet<QString> deadLetterIds, AnsweredRows written);
     // Rows from an answer the backend gave at `answeredAtMs`.
     QCoro::Task<ApplyResult> applyRows(BoundStore store, QString table, QList<QJsonObject> rows,
                                        bool realtimeDelete, qint64 answeredAtMs);
@@ -240,7 +241,9 @@ private:
         qint64 mark = 0;
         QSet<QString> deadLetterIds;
     };
-    QCoro::Task<> handleBatchUploadResult(BoundStore store, QString table, QJsonObject result, BatchUpload upload);
+    // The table's result in an answer the backend gave at `answeredAtMs`.
+    QCoro::Task<> handleBatchUploadResult(BoundStore store, QString table, QJsonObject result, BatchUpload upload,
+                                          qint64 answeredAtMs);
     QCoro::Task<> handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result, qint64 answeredAtMs);
 
     void noteFailure(const QString& table, const std::exception& error);

@@ -36,7 +36,7 @@ void storeServerTimes(SyncedTableStore& tables, const QString& table, const QLis
 
 } // namespace
 
-UploadAnswer UploadAnswer::fromWrittenRows(const QString& table, const QJsonArray& written)
+UploadAnswer UploadAnswer::fromWrittenRows(const QString& table, const QJsonArray& written, qint64 answeredAtMs)
 {
     const QString idColumn = identity(table).idColumn;
     UploadAnswer answer;
@@ -44,16 +44,17 @@ UploadAnswer UploadAnswer::fromWrittenRows(const QString& table, const QJsonArra
         const QJsonObject row = value.toObject();
         const QJsonValue id = row.value(idColumn);
         if (!id.isNull() && !id.isUndefined())
-            answer.named.insert(id.toVariant().toString(), usableServerTime(row.value(u"server_updated_at"_s)));
+            answer.named.insert(id.toVariant().toString(),
+                                serverTimeAsOf(row.value(u"server_updated_at"_s), answeredAtMs));
     }
     return answer;
 }
 
-UploadAnswer UploadAnswer::fromServerTimes(const QJsonObject& serverTimes, QSet<int> refused)
+UploadAnswer UploadAnswer::fromServerTimes(const QJsonObject& serverTimes, QSet<int> refused, qint64 answeredAtMs)
 {
     UploadAnswer answer;
     for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
-        answer.named.insert(it.key(), usableServerTime(it.value()));
+        answer.named.insert(it.key(), serverTimeAsOf(it.value(), answeredAtMs));
     answer.refused = std::move(refused);
     return answer;
 }

@@ -20,16 +20,16 @@ namespace synced {
 inline constexpr QStringView kNotNamedError = u"the backend's answer did not name the record";
 
 // What the backend answered to an upload of a table's rows: the rows it names as written, by the value of the
-// table's id column (as text), each with the server time it gave the row where that time is usable, and the
-// positions (in the list sent) of the rows it says it did not write.
+// table's id column (as text), each with the server time it gave the row where that time is usable and not later
+// than the answer (serverTimeAsOf), and the positions (in the list sent) of the rows it says it did not write.
 struct UploadAnswer {
     QHash<QString, std::optional<qint64>> named;
     QSet<int> refused;
 
-    // The rows an upsert returned.
-    static UploadAnswer fromWrittenRows(const QString& table, const QJsonArray& written);
-    // A batch upload result's "server_timestamps" and "failed_indices".
-    static UploadAnswer fromServerTimes(const QJsonObject& serverTimes, QSet<int> refused);
+    // The rows an upsert returned in its answer at `answeredAtMs`.
+    static UploadAnswer fromWrittenRows(const QString& table, const QJsonArray& written, qint64 answeredAtMs);
+    // A batch upload result's "server_timestamps" and "failed_indices", from the answer at `answeredAtMs`.
+    static UploadAnswer fromServerTimes(const QJsonObject& serverTimes, QSet<int> refused, qint64 answeredAtMs);
 };
 
 // How the rows of one upload went.
