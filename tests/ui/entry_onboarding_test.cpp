@@ -340,6 +340,28 @@ TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
     EXPECT_EQ(QApplication::focusWidget(), auth().emailField()) << "after Back to Login";
 }
 
+// Next pressed with the keys on the step before the cloud step, and Back on the second step, go as the step changes:
+// the keys go into the step shown, not round to the window's title bar.
+TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
+{
+    page->resize(1024, 1000);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->goToStep(1);
+    page->nextButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->nextButton(), Qt::Key_Return);
+    ASSERT_EQ(page->currentStep(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), auth().chooseSignInButton()) << "after Next";
+
+    page->goToStep(1);
+    page->backArrow()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->backArrow(), Qt::Key_Space);
+    ASSERT_EQ(page->currentStep(), 0);
+    const QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && page->preferencesStep()->isAncestorOf(focused)) << "after Back";
+}
+
 TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)
 {
     const QString id = server->createUser(u"ann@example.com"_s, u"secret!"_s);

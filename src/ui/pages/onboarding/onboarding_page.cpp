@@ -14,6 +14,7 @@
 #include "ui/pages/onboarding/step_marks.h"
 #include "ui/style/typography.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,8 +132,14 @@ int OnboardingPage::currentStep() const
 
 void OnboardingPage::goToStep(int step)
 {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     m_steps->setCurrentIndex(qBound(0, step, kStepCount - 1));
     render();
+    // Next and Skip go on the last step, Back on the first: keys that were on them go into the step shown, not on
+    // round to the title bar.
+    if (focused && isAncestorOf(focused) && !focused->isVisible())
+        if (QWidget* first = firstShownTabStop(*m_steps->currentWidget()))
+            first->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingPage::nextStep()
