@@ -320,34 +320,42 @@ TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->goToStep(2);
-    auto press = [](QWidget* control) {
+    QList<QWidget*> reached; // each control a reader announces, in turn
+    const QObject listening;
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) { reached << now; });
+    auto press = [&](QWidget* control) {
         control->setFocus(Qt::TabFocusReason);
+        reached.clear();
         QTest::keyClick(control, Qt::Key_Space);
         QCoreApplication::processEvents();
     };
 
     press(auth().chooseSignInButton());
-    EXPECT_EQ(QApplication::focusWidget(), auth().emailField()) << "after Sign In";
+    EXPECT_EQ(reached, QList<QWidget*>{auth().emailField()}) << "after Sign In";
 
     press(auth().switchModeButton()); // to creating an account, in the same form
     fillAuth(u"new@example.com"_s, u"fresh secret"_s);
     auth().consent()->setChecked(true);
     press(auth().submitButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 30000));
-    EXPECT_EQ(QApplication::focusWidget(), auth().waitingView()->backButton()) << "once the link is sent";
+    EXPECT_EQ(reached, QList<QWidget*>{auth().waitingView()->backButton()}) << "once the link is sent";
 
     press(auth().waitingView()->backButton());
-    EXPECT_EQ(QApplication::focusWidget(), auth().emailField()) << "after Back to Login";
+    EXPECT_EQ(reached, QList<QWidget*>{auth().emailField()}) << "after Back to Login";
 }
 
-// Next pressed with the keys on the step before the cloud step, and Back on the second step, go as the step changes:
-// the keys go into the step shown, not round to the window's title bar.
 TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
 {
     page->resize(1024, 1000);
     page->show();
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QStringList passedOutside; // a reader would announce each
+    const QObject listening;
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now && !page->isAncestorOf(now))
+            passedOutside << now->accessibleName();
+    });
     page->goToStep(1);
     page->nextButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(page->nextButton(), Qt::Key_Return);
@@ -360,6 +368,7 @@ TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
     ASSERT_EQ(page->currentStep(), 0);
     const QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused && page->preferencesStep()->isAncestorOf(focused)) << "after Back";
+    EXPECT_TRUE(passedOutside.isEmpty()) << passedOutside.join(u", "_s).toStdString();
 }
 
 TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)

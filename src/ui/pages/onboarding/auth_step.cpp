@@ -191,12 +191,13 @@ void AuthStep::render()
     m_shownView = waiting ? WaitingView : m_formShown ? FormView : ChoiceView;
     const QWidget* focused = QApplication::focusWidget();
     const bool keysInGoingView = m_shownView != before && focused && m_views[before]->isAncestorOf(focused);
-    for (int i = 0; i < int(std::size(m_views)); ++i)
-        m_views[i]->setVisible(i == m_shownView);
-    // As a stacked widget does: the keys of a view that goes move to the first control of the one shown, not on to
-    // whatever follows it (Skip for Now).
+    m_views[m_shownView]->setVisible(true);
+    // As a stacked widget does: the keys of a view that goes move to the first control of the one shown before it
+    // goes, not on to whatever follows it (Skip for Now).
     if (QWidget* first = keysInGoingView ? firstShownTabStop(*m_views[m_shownView]) : nullptr)
         first->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < int(std::size(m_views)); ++i)
+        m_views[i]->setVisible(i == m_shownView);
     m_skip->setVisible(!waiting);
 }
 

@@ -14,7 +14,6 @@
 #include "ui/pages/onboarding/step_marks.h"
 #include "ui/style/typography.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,14 +131,8 @@ int OnboardingPage::currentStep() const
 
 void OnboardingPage::goToStep(int step)
 {
-    const QPointer<QWidget> focused = QApplication::focusWidget();
     m_steps->setCurrentIndex(qBound(0, step, kStepCount - 1));
     render();
-    // Next and Skip go on the last step, Back on the first: keys that were on them go into the step shown, not on
-    // round to the title bar.
-    if (focused && isAncestorOf(focused) && !focused->isVisible())
-        if (QWidget* first = firstShownTabStop(*m_steps->currentWidget()))
-            first->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingPage::nextStep()
@@ -196,9 +189,16 @@ void OnboardingPage::render()
 {
     const int step = currentStep();
     m_marks->setCurrent(step);
-    m_back->setVisible(step > 0);
-    m_skip->setVisible(step < kStepCount - 1);
-    m_next->setVisible(step < kStepCount - 1);
+    const std::pair<QWidget*, bool> buttons[] = {
+        {m_back, step > 0}, {m_skip, step < kStepCount - 1}, {m_next, step < kStepCount - 1}};
+    // Next and Skip go on the last step, Back on the first: keys on one of them go into the step shown first, not on
+    // round to the title bar as it goes.
+    for (const auto& [button, shown] : buttons)
+        if (!shown && button->hasFocus())
+            if (QWidget* first = firstShownTabStop(*m_steps->currentWidget()))
+                first->setFocus(Qt::OtherFocusReason);
+    for (const auto& [button, shown] : buttons)
+        button->setVisible(shown);
 }
 
 void OnboardingPage::changeEvent(QEvent* event)
