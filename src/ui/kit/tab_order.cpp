@@ -33,6 +33,14 @@ QWidget* firstShownTabStop(QWidget& holder)
     return nullptr;
 }
 
+QWidget* previousShownTabStop(QWidget& part)
+{
+    for (QWidget* w = part.previousInFocusChain(); w && w != &part; w = w->previousInFocusChain())
+        if (!part.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
 void chainTabStops(const QList<QWidget*>& parts)
 {
     QWidget* previous = nullptr;

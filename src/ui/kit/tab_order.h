@@ -24,5 +24,8 @@ void takeTabPlace(QWidget& made, QWidget& replaced);
 
 // The first control inside `holder` that Tab stops at and that shows, or none.
 QWidget* firstShownTabStop(QWidget& holder);
+// The control that Shift+Tab from `part` stops at: the last one before it in the window's Tab order that shows, or
+// none.
+QWidget* previousShownTabStop(QWidget& part);
 
 } // namespace orvane

@@ -1,9 +1,12 @@
 #include "ui/language_guard.h"
 #include "ui/kit/page_state_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,45 @@ TEST(PageStateViewTest, AFaceReplacedWhileShownStaysShown)
     view.setDataView(data);
     EXPECT_EQ(view.currentWidget(), data);
     EXPECT_EQ(view.count(), 4);
+}
+
+// A shown face replaced while one of its controls has the keys (an empty page's button that fills the page): the keys
+// go straight to the new face's first control, or to the control before the view where it has none, and to nothing
+// in between, which a reader would announce.
+TEST(PageStateViewTest, KeysInAFaceThatIsReplacedGoIntoTheNewOneOrJustBeforeIt)
+{
+    QWidget window;
+    auto* above = new QPushButton(u"Filter"_s, &window);
+    auto* view = new PageStateView(&window);
+    auto* below = new QPushButton(u"Below"_s, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(above);
+    layout->addWidget(view);
+    layout->addWidget(below);
+    auto* generate = new QPushButton(u"Generate"_s);
+    view->setEmptyView(generate);
+    view->showEmpty();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<QWidget*> reached; // what a reader announces: each control that gets the keys
+    const QObject listening;
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now)
+            reached << now;
+    });
+
+    generate->setFocus(Qt::TabFocusReason);
+    reached.clear();
+    auto* next = new QWidget;
+    auto* add = new QPushButton(u"Add"_s, next);
+    (new QVBoxLayout(next))->addWidget(add);
+    view->setEmptyView(next);
+    EXPECT_EQ(reached, QList<QWidget*>{add});
+
+    reached.clear();
+    view->setEmptyView(new QLabel(u"No tasks yet"_s));
+    EXPECT_EQ(reached, QList<QWidget*>{above});
 }
 
 TEST(PageStateViewTest, RetryAsksAgainAndFollowsTheLanguage)
