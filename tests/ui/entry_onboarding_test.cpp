@@ -322,7 +322,10 @@ TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
     page->goToStep(2);
     QList<QWidget*> reached; // each control a reader announces, in turn
     const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) { reached << now; });
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now)
+            reached << now;
+    });
     auto press = [&](QWidget* control) {
         control->setFocus(Qt::TabFocusReason);
         reached.clear();

@@ -1644,6 +1644,58 @@ namespace {
 // With 60 open tasks in Work, the table keeps its place through whatever reloads or restyles it: the scroll
 // position, the focused row, the quick-add row's half-typed text (the same field, still focused where it was) and
 // the search field with its text.
+// A user without categories generates the defaults with the keys, in the table and on the board: the keys go from
+// the button, which goes, to one control of the page, and to nothing in between, which a reader would announce.
+class TasksWithoutCategories : public test::TasksFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfThePage)
+{
+    ColumnCategory::processSlot() = {};
+    AdaptiveTaskPage page(worker(), clock(), bus());
+    page.resize(1000, 700);
+    page.show();
+    const auto settle = [this] {
+        for (int i = 0; i < 5; ++i) {
+            deliverChanges();
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    if (GetParam()) {
+        page.viewToggle()->click();
+        settle();
+    }
+    QPushButton* generate = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == u"Generate Default Categories"_s)
+            generate = button;
+    ASSERT_NE(generate, nullptr);
+    test::focusInActiveWindow(*generate);
+    QList<QPointer<QWidget>> reached; // what a reader announces: each control that gets the keys
+    const QObject listening;
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now)
+            reached << now;
+    });
+
+    QTest::keyClick(generate, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        deliverChanges();
+        const auto& categories = page.state().categories().state();
+        return categories.hasValue() && !categories.value()->isEmpty();
+    }, 5000));
+    settle();
+    QStringList names;
+    for (const QPointer<QWidget>& w : reached)
+        names << (w ? QString::fromLatin1(w->metaObject()->className()) + u" "_s + w->accessibleName() : u"(gone)"_s);
+    ASSERT_EQ(reached.size(), 1) << names.join(u", "_s).toStdString();
+    ASSERT_TRUE(reached.first());
+    EXPECT_TRUE(reached.first()->isVisible() && page.isAncestorOf(reached.first())) << names.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TasksWithoutCategories, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "board" : "table"; });
+
 struct KeepPlaceCase {
     const char* name;
     std::function<void(TaskPageTest&)> act;

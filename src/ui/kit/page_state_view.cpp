@@ -4,13 +4,10 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/tab_order.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,24 +43,22 @@ PageStateView::PageStateView(QWidget* parent)
 void PageStateView::replace(int index, QWidget* view)
 {
     QWidget* old = widget(index);
-    const QWidget* focused = QApplication::focusWidget();
-    const bool heldKeys = focused && old->isAncestorOf(focused);
     insertWidget(index, view);
-    if (currentIndex() == index + 1) {
-        // The new face shows before the old one goes: keys held in the old one go to the first control of the new
-        // one (the stack moves them there), or first to the control before this view where it has none; never on
-        // round the window as the old one goes, past the title bar, where a reader would announce them.
-        const QList<QWidget*> inside = view->findChildren<QWidget*>();
-        const bool hasControl = std::any_of(inside.begin(), inside.end(), [view](const QWidget* w) {
-            return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(view) && w->isEnabled();
-        });
-        if (heldKeys && !hasControl)
-            if (QWidget* before = previousShownTabStop(*this))
-                before->setFocus(Qt::OtherFocusReason);
-        setCurrentIndex(index);
-    }
+    if (currentIndex() == index + 1)
+        showFace(index);
     removeWidget(old);
     old->deleteLater();
+}
+
+void PageStateView::showFace(int index)
+{
+    if (index == currentIndex())
+        return;
+    if (QWidget* shown = currentWidget())
+        swapKeepingKeys(*this, *shown, *widget(index), [this, index] { setCurrentIndex(index); },
+                        {.backWhereTheyWere = true, .stayInComingPart = index == int(State::Loading)});
+    else
+        setCurrentIndex(index);
 }
 
 void PageStateView::setLoadingView(QWidget* view)
@@ -84,7 +79,7 @@ void PageStateView::setDataView(QWidget* view)
 void PageStateView::showState(State state)
 {
     m_state = state;
-    setCurrentIndex(int(state));
+    showFace(int(state));
 }
 
 void PageStateView::showLoading()

@@ -49,6 +49,7 @@ protected:
 
 private:
     void replace(int index, QWidget* view);
+    void showFace(int index); // keeps the keys in this view when the face holding them hides
     void showState(State state);
 
     QLabel* m_errorIcon;

@@ -1,5 +1,6 @@
 #include "ui/kit/tab_order.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace orvane {
@@ -28,7 +29,7 @@ QList<QWidget*> stopsIn(QWidget& part)
 QWidget* firstShownTabStop(QWidget& holder)
 {
     for (QWidget* w = holder.nextInFocusChain(); w && w != &holder; w = w->nextInFocusChain())
-        if (holder.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+        if (holder.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&holder) && w->isEnabled())
             return w;
     return nullptr;
 }
@@ -39,6 +40,27 @@ QWidget* previousShownTabStop(QWidget& part)
         if (!part.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
             return w;
     return nullptr;
+}
+
+void swapKeepingKeys(QWidget& holder, QWidget& leaving, QWidget& coming, const std::function<void()>& swap,
+                     KeysAcrossSwap how)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    QWidget* next = nullptr;
+    if (focused && (focused == &leaving || leaving.isAncestorOf(focused))) {
+        // Before `leaving` hides: the keys go straight where they end, and nowhere in between.
+        QWidget* remembered = how.backWhereTheyWere ? coming.focusWidget() : nullptr;
+        if (remembered && remembered != &coming && (remembered->focusPolicy() & Qt::TabFocus)
+            && remembered->isVisibleTo(&coming) && remembered->isEnabled())
+            next = remembered;
+        if (!next)
+            next = firstShownTabStop(coming);
+        if (!next)
+            next = how.stayInComingPart ? &coming : previousShownTabStop(holder);
+    }
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
+    swap();
 }
 
 void chainTabStops(const QList<QWidget*>& parts)

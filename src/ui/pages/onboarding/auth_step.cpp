@@ -9,11 +9,12 @@
 #include "ui/pages/onboarding/onboarding_texts.h"
 #include "ui/style/typography.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -187,17 +188,16 @@ void AuthStep::render()
     m_error->setVisible(!m_flow->error().isEmpty());
     m_waiting->setEmail(m_flow->waitingEmail());
     const bool waiting = m_flow->isWaiting();
-    const int before = m_shownView;
-    m_shownView = waiting ? WaitingView : m_formShown ? FormView : ChoiceView;
-    const QWidget* focused = QApplication::focusWidget();
-    const bool keysInGoingView = m_shownView != before && focused && m_views[before]->isAncestorOf(focused);
-    m_views[m_shownView]->setVisible(true);
-    // As a stacked widget does: the keys of a view that goes move to the first control of the one shown before it
-    // goes, not on to whatever follows it (Skip for Now).
-    if (QWidget* first = keysInGoingView ? firstShownTabStop(*m_views[m_shownView]) : nullptr)
-        first->setFocus(Qt::OtherFocusReason);
-    for (int i = 0; i < int(std::size(m_views)); ++i)
-        m_views[i]->setVisible(i == m_shownView);
+    const int before = std::exchange(m_shownView, waiting ? WaitingView : m_formShown ? FormView : ChoiceView);
+    const auto showOne = [this] {
+        for (int i = 0; i < int(std::size(m_views)); ++i)
+            m_views[i]->setVisible(i == m_shownView);
+    };
+    // The keys of a view that goes move to the first control of the one shown, not on to Skip for Now below.
+    if (m_shownView != before)
+        swapKeepingKeys(*this, *m_views[before], *m_views[m_shownView], showOne);
+    else
+        showOne();
     m_skip->setVisible(!waiting);
 }
 

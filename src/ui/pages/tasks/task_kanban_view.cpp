@@ -641,9 +641,12 @@ void TaskKanbanView::render()
         fillLater(std::move(columns));
     }
     if (m_content) {
-        delete m_layout->replaceWidget(m_content, content); // the replaced item is ours
-        m_content->hide();
-        m_content->deleteLater();
+        QWidget* old = m_content;
+        swapKeepingKeys(*this, *old, *content, [this, old, content] {
+            delete m_layout->replaceWidget(old, content); // the replaced item is ours
+            old->hide();
+        });
+        old->deleteLater();
     } else {
         m_layout->addWidget(content);
     }

@@ -89,7 +89,10 @@ void TaskListBody::render()
             scrollListsToTop(); // else the first matches stay above an offset kept from the rows before
         m_search = search;
         if (m_open->rowCount() + m_completed->rowCount() == 0) {
-            m_view->setEmptyView(new taskui::EmptyStateView(m_state, m_actions));
+            const QString saying = taskui::EmptyStateView::sayingFor(m_state);
+            if (saying != m_emptySaying) // else the view stays, and the keys on its button
+                m_view->setEmptyView(new taskui::EmptyStateView(m_state, m_actions));
+            m_emptySaying = saying;
             m_view->showEmpty();
         } else {
             m_view->showData();

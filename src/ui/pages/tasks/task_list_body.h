@@ -64,6 +64,7 @@ private:
     PageStateView* m_view = nullptr;
     QWidget* m_lists = nullptr;
     std::optional<QString> m_search; // the search of the rows shown
+    QString m_emptySaying;            // what the empty view says (EmptyStateView::sayingFor)
 };
 
 } // namespace orvane

@@ -232,13 +232,34 @@ void QuickAddRow::submit()
     field->setFocus();
 }
 
+namespace {
+
+bool hasNoCategory(TaskPageState& state)
+{
+    const auto& categories = state.categories().state();
+    return !categories.hasValue() || categories.isLoading() || categories.value()->isEmpty();
+}
+
+const Bi& emptyHint(TaskPageState& state)
+{
+    if (hasNoCategory(state))
+        return tasktext::kCreateDefaultsHint;
+    return state.filter().state().selectedCategoryId ? tasktext::kUseInputAbove : tasktext::kSelectCategoryToAdd;
+}
+
+} // namespace
+
+QString EmptyStateView::sayingFor(TaskPageState& state)
+{
+    return t(hasNoCategory(state) ? tasktext::kNoCategoriesYet : tasktext::kNoTasksYet) + u'\n' + t(emptyHint(state));
+}
+
 EmptyStateView::EmptyStateView(TaskPageState& state, TaskPageActions& actions, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignCenter);
     layout->setSpacing(12);
-    const auto& categories = state.categories().state();
-    const bool none = !categories.hasValue() || categories.isLoading() || categories.value()->isEmpty();
+    const bool none = hasNoCategory(state);
     auto* icon = new QLabel(this);
     followTheme(*icon, [icon, glyph = none ? IconName::Category : IconName::CheckCircle] {
         icon->setPixmap(renderIconPixmap(glyph, withOpacity(themeColor(ColorRole::TextMuted), 0.4), 64));
@@ -254,11 +275,9 @@ EmptyStateView::EmptyStateView(TaskPageState& state, TaskPageActions& actions, Q
     layout->addWidget(icon);
     layout->addWidget(title);
     layout->addWidget(hint);
-    if (!none) {
-        hint->setText(t(state.filter().state().selectedCategoryId ? tasktext::kUseInputAbove : tasktext::kSelectCategoryToAdd));
+    hint->setText(t(emptyHint(state)));
+    if (!none)
         return;
-    }
-    hint->setText(t(tasktext::kCreateDefaultsHint));
     auto* button = new QPushButton(QIcon(renderIconPixmap(IconName::AutoAwesome, themeColor(ColorRole::OnAccent), 18)),
                                    t(tasktext::kGenerateDefaults), this);
     button->setProperty("buttonStyle", u"filled"_s);

@@ -122,6 +122,10 @@ class EmptyStateView final : public QWidget {
     Q_OBJECT
 public:
     EmptyStateView(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
+
+    // What the view says for `state`, in the language shown: a list that would show the same keeps its view, and the
+    // keys on its button.
+    static QString sayingFor(TaskPageState& state);
 };
 
 } // namespace taskui
