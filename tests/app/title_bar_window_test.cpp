@@ -18,6 +18,8 @@
 #include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/onboarding/auth_step.h"
+#include "ui/pages/onboarding/onboarding_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/orvane_app.h"
 #include "ui/shell/app_shell.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,6 +203,34 @@ TEST_F(TitleBarWindowTest, AFilePickerBlocksTheWholeWindowUntilItIsAnswered)
     test::accessiblePress(barButton(u"themeToggle"_s));
     EXPECT_NE(context->themeMode().mode(), theme);
     EXPECT_TRUE(selectFile->isEnabled());
+}
+
+// The guide ends with "Skip for Now" pressed with the keys: they go from it straight into the app that shows, not
+// through the title bar on the way, which a reader would announce.
+TEST_F(TitleBarWindowTest, TheKeysGoFromTheGuideStraightIntoTheApp)
+{
+    root->onFirstFrame();
+    settleStoreJobs();
+    auto* guide = qobject_cast<OnboardingPage*>(root->currentPage());
+    ASSERT_NE(guide, nullptr);
+    guide->goToStep(OnboardingPage::kStepCount - 1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPushButton* skip = guide->authStep()->skipButton();
+    skip->setFocus(Qt::TabFocusReason);
+    QList<QPointer<QWidget>> reached; // what a reader announces: each control that gets the keys
+    const QObject listening;
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now)
+            reached << now;
+    });
+
+    QTest::keyClick(skip, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { settleStoreJobs(); return root->shell() && root->currentPage() == root->shell(); },
+                                30000));
+    ASSERT_EQ(reached.size(), 1);
+    ASSERT_TRUE(reached.first());
+    EXPECT_TRUE(root->shell()->isAncestorOf(reached.first())) << reached.first()->accessibleName().toStdString();
 }
 
 TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadThere)

@@ -17,6 +17,7 @@
 #include "ui/kit/app_wide_rules.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pushed_page.h"
+#include "ui/kit/tab_order.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
@@ -210,10 +211,12 @@ void OrvaneApp::showHome()
         });
         m_stack->addWidget(m_shell);
     }
-    m_stack->setCurrentWidget(m_shell);
     if (m_onboarding) {
+        swapKeepingKeys(*this, *m_onboarding, *m_shell, [this] { m_stack->setCurrentWidget(m_shell); });
         m_onboarding->deleteLater();
         m_onboarding = nullptr;
+    } else {
+        m_stack->setCurrentWidget(m_shell);
     }
 }
 
