@@ -218,19 +218,14 @@ TEST_F(TitleBarWindowTest, TheKeysGoFromTheGuideStraightIntoTheApp)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QPushButton* skip = guide->authStep()->skipButton();
     skip->setFocus(Qt::TabFocusReason);
-    QList<QPointer<QWidget>> reached; // what a reader announces: each control that gets the keys
-    const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now)
-            reached << now;
-    });
+    const test::KeysReached reached;
 
     QTest::keyClick(skip, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { settleStoreJobs(); return root->shell() && root->currentPage() == root->shell(); },
                                 30000));
-    ASSERT_EQ(reached.size(), 1);
-    ASSERT_TRUE(reached.first());
-    EXPECT_TRUE(root->shell()->isAncestorOf(reached.first())) << reached.first()->accessibleName().toStdString();
+    const QList<QWidget*> controls = reached.controls();
+    ASSERT_EQ(controls.size(), 1) << reached.names();
+    EXPECT_TRUE(controls.first() && root->shell()->isAncestorOf(controls.first())) << reached.names();
 }
 
 TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadThere)

@@ -320,12 +320,7 @@ TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->goToStep(2);
-    QList<QWidget*> reached; // each control a reader announces, in turn
-    const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now)
-            reached << now;
-    });
+    test::KeysReached reached;
     auto press = [&](QWidget* control) {
         control->setFocus(Qt::TabFocusReason);
         reached.clear();
@@ -334,17 +329,18 @@ TEST_F(OnboardingTest, TheKeysGoIntoEachViewTheCloudStepShows)
     };
 
     press(auth().chooseSignInButton());
-    EXPECT_EQ(reached, QList<QWidget*>{auth().emailField()}) << "after Sign In";
+    EXPECT_EQ(reached.controls(), QList<QWidget*>{auth().emailField()}) << "after Sign In: " << reached.names();
 
     press(auth().switchModeButton()); // to creating an account, in the same form
     fillAuth(u"new@example.com"_s, u"fresh secret"_s);
     auth().consent()->setChecked(true);
     press(auth().submitButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 30000));
-    EXPECT_EQ(reached, QList<QWidget*>{auth().waitingView()->backButton()}) << "once the link is sent";
+    EXPECT_EQ(reached.controls(), QList<QWidget*>{auth().waitingView()->backButton()})
+        << "once the link is sent: " << reached.names();
 
     press(auth().waitingView()->backButton());
-    EXPECT_EQ(reached, QList<QWidget*>{auth().emailField()}) << "after Back to Login";
+    EXPECT_EQ(reached.controls(), QList<QWidget*>{auth().emailField()}) << "after Back to Login: " << reached.names();
 }
 
 TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
@@ -353,12 +349,7 @@ TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
     page->show();
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    QStringList passedOutside; // a reader would announce each
-    const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now && !page->isAncestorOf(now))
-            passedOutside << now->accessibleName();
-    });
+    const test::KeysReached reached;
     page->goToStep(1);
     page->nextButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(page->nextButton(), Qt::Key_Return);
@@ -371,7 +362,9 @@ TEST_F(OnboardingTest, TheKeysGoIntoTheStepShownWhenTheButtonThatHadThemGoes)
     ASSERT_EQ(page->currentStep(), 0);
     const QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused && page->preferencesStep()->isAncestorOf(focused)) << "after Back";
-    EXPECT_TRUE(passedOutside.isEmpty()) << passedOutside.join(u", "_s).toStdString();
+    const QList<QWidget*> controls = reached.controls();
+    EXPECT_TRUE(std::all_of(controls.begin(), controls.end(), [&](QWidget* w) { return w && page->isAncestorOf(w); }))
+        << reached.names();
 }
 
 TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)

@@ -17,6 +17,40 @@
 
 namespace orvane::test {
 
+// The controls that get the keys while it lives, one after another: what a screen reader announces (nothing for a
+// moment with no control).
+class KeysReached final {
+public:
+    KeysReached()
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, &m_listening, [this](QWidget*, QWidget* now) {
+            if (now)
+                m_reached << now;
+        });
+    }
+    void clear() { m_reached.clear(); }
+    QList<QWidget*> controls() const
+    {
+        QList<QWidget*> controls;
+        for (const QPointer<QWidget>& w : m_reached)
+            controls << w.data();
+        return controls;
+    }
+    // Class and name of each, or "(gone)", for a failure's message.
+    std::string names() const
+    {
+        QStringList names;
+        for (const QPointer<QWidget>& w : m_reached)
+            names << (w ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->accessibleName()
+                        : QStringLiteral("(gone)"));
+        return names.join(QStringLiteral(", ")).toStdString();
+    }
+
+private:
+    QObject m_listening;
+    QList<QPointer<QWidget>> m_reached;
+};
+
 // Makes the widget's window the active one and gives the widget the focus, as a click into it would (or, given
 // Qt::TabFocusReason, as Tab would).
 inline void focusInActiveWindow(QWidget& widget, Qt::FocusReason reason = Qt::OtherFocusReason)

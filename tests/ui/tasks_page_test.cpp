@@ -1671,12 +1671,7 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
             generate = button;
     ASSERT_NE(generate, nullptr);
     test::focusInActiveWindow(*generate);
-    QList<QPointer<QWidget>> reached; // what a reader announces: each control that gets the keys
-    const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now)
-            reached << now;
-    });
+    const test::KeysReached reached;
 
     QTest::keyClick(generate, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -1685,12 +1680,10 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
         return categories.hasValue() && !categories.value()->isEmpty();
     }, 5000));
     settle();
-    QStringList names;
-    for (const QPointer<QWidget>& w : reached)
-        names << (w ? QString::fromLatin1(w->metaObject()->className()) + u" "_s + w->accessibleName() : u"(gone)"_s);
-    ASSERT_EQ(reached.size(), 1) << names.join(u", "_s).toStdString();
-    ASSERT_TRUE(reached.first());
-    EXPECT_TRUE(reached.first()->isVisible() && page.isAncestorOf(reached.first())) << names.first().toStdString();
+    const QList<QWidget*> controls = reached.controls();
+    ASSERT_EQ(controls.size(), 1) << reached.names();
+    ASSERT_TRUE(controls.first());
+    EXPECT_TRUE(controls.first()->isVisible() && page.isAncestorOf(controls.first())) << reached.names();
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TasksWithoutCategories, ::testing::Bool(),

@@ -1,3 +1,4 @@
+#include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 #include "ui/kit/page_state_view.h"
 
@@ -72,12 +73,7 @@ TEST(PageStateViewTest, KeysInAFaceThatIsReplacedGoIntoTheNewOneOrJustBeforeIt)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QList<QWidget*> reached; // what a reader announces: each control that gets the keys
-    const QObject listening;
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now)
-            reached << now;
-    });
+    test::KeysReached reached;
 
     generate->setFocus(Qt::TabFocusReason);
     reached.clear();
@@ -85,11 +81,11 @@ TEST(PageStateViewTest, KeysInAFaceThatIsReplacedGoIntoTheNewOneOrJustBeforeIt)
     auto* add = new QPushButton(u"Add"_s, next);
     (new QVBoxLayout(next))->addWidget(add);
     view->setEmptyView(next);
-    EXPECT_EQ(reached, QList<QWidget*>{add});
+    EXPECT_EQ(reached.controls(), QList<QWidget*>{add}) << reached.names();
 
     reached.clear();
     view->setEmptyView(new QLabel(u"No tasks yet"_s));
-    EXPECT_EQ(reached, QList<QWidget*>{above});
+    EXPECT_EQ(reached.controls(), QList<QWidget*>{above}) << reached.names();
 }
 
 TEST(PageStateViewTest, RetryAsksAgainAndFollowsTheLanguage)
