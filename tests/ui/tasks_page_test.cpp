@@ -1677,7 +1677,9 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
     ASSERT_TRUE(QTest::qWaitFor([&] {
         deliverChanges();
         const auto& categories = page.state().categories().state();
-        return categories.hasValue() && !categories.value()->isEmpty();
+        auto* board = page.findChild<TaskKanbanView*>();
+        return categories.hasValue() && !categories.value()->isEmpty()
+            && (!GetParam() || (board && !board->columns().isEmpty()));
     }, 5000));
     settle();
     const QList<QWidget*> controls = reached.controls();
