@@ -191,14 +191,13 @@ void OnboardingPage::render()
     m_marks->setCurrent(step);
     const std::pair<QWidget*, bool> buttons[] = {
         {m_back, step > 0}, {m_skip, step < kStepCount - 1}, {m_next, step < kStepCount - 1}};
-    // Next and Skip go on the last step, Back on the first: keys on one of them go into the step shown first, not on
-    // round to the title bar as it goes.
-    for (const auto& [button, shown] : buttons)
-        if (!shown && button->hasFocus())
-            if (QWidget* first = firstShownTabStop(*m_steps->currentWidget()))
-                first->setFocus(Qt::OtherFocusReason);
-    for (const auto& [button, shown] : buttons)
-        button->setVisible(shown);
+    // Next and Skip go on the last step, Back on the first: keys on one of them go into the step shown.
+    for (const auto& [button, shown] : buttons) {
+        if (shown)
+            button->show();
+        else
+            swapKeepingKeys(*this, *button, *m_steps->currentWidget(), [button] { button->hide(); });
+    }
 }
 
 void OnboardingPage::changeEvent(QEvent* event)
