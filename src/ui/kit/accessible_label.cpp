@@ -1,6 +1,7 @@
 #include "ui/kit/accessible_label.h"
 
 #include "ui/kit/accessible_actions.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/in_view_accessible.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (isAnnouncedMessage(*label()))
+            return QAccessible::Notification;
         if (!label()->pixmap().isNull() || !label()->picture().isNull())
             return QAccessible::Graphic;
         if (label()->movie())

@@ -1,5 +1,6 @@
 #include "ui/kit/page_state_view.h"
 
+#include "ui/kit/announced_message.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/tab_order.h"
@@ -30,6 +31,7 @@ PageStateView::PageStateView(QWidget* parent)
     m_errorIcon->hide();
     m_errorText->setTextFormat(Qt::PlainText); // an error's text may carry anything
     m_errorText->setWordWrap(true);
+    announceMessage(*m_errorText);
     m_errorText->setAlignment(Qt::AlignCenter);
     m_retry->setCursor(Qt::PointingHandCursor);
     connect(m_retry, &QPushButton::clicked, this, &PageStateView::retryRequested);
@@ -89,7 +91,7 @@ void PageStateView::showLoading()
 
 void PageStateView::showError(const QString& text)
 {
-    m_errorText->setText(text);
+    setAnnouncedText(*m_errorText, text);
     m_errorIcon->setVisible(!m_errorIcon->pixmap().isNull() || !m_errorIcon->text().isEmpty());
     showState(State::Error);
 }

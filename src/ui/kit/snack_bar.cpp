@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/data_generation.h"
 #include "core/error_text.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/style/theme_roles.h"
@@ -64,6 +65,7 @@ SnackBar::SnackBar(QWidget* window)
     setAttribute(Qt::WA_StyledBackground, false);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
+    announceMessage(*m_text);
     m_action->setFlat(true);
     m_action->setCursor(Qt::PointingHandCursor);
     auto* layout = new QHBoxLayout(this);
@@ -142,7 +144,7 @@ void SnackBar::showNext()
     m_queue.pop_front();
     m_showing = true;
 
-    m_text->setText(m_current.text);
+    setAnnouncedText(*m_text, m_current.text);
     // The text and the action take their colours from the application style sheet, by the message's kind.
     setStyleProperty(*m_text, "snackKind", kindName(m_current.kind));
     setStyleProperty(*m_action, "snackKind", kindName(m_current.kind));

@@ -3,6 +3,7 @@
 #include "cloud/update/app_update_service.h"
 #include "core/app_log_service.h"
 #include "core/spawn.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
@@ -122,6 +123,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_error->setObjectName(u"updateError"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
+    announceMessage(*m_error);
     m_error->setAlignment(Qt::AlignCenter);
     setTone(*m_error, ColorRole::Danger);
     setTextStyle(*m_error, TextStyle::Lead);
@@ -267,8 +269,8 @@ void AppUpdateDialog::render()
     m_percent->setText(percentText(m_progress));
     m_doneIcon->setVisible(m_state == State::Done);
     m_doneText->setVisible(m_state == State::Done);
+    setAnnouncedText(*m_error, m_errorMessage.isEmpty() ? t(kUnknownError) : m_errorMessage);
     m_error->setVisible(m_state == State::Error);
-    m_error->setText(m_errorMessage.isEmpty() ? t(kUnknownError) : m_errorMessage);
     m_skip->setVisible(m_state == State::Idle);
     m_later->setVisible(m_state == State::Idle);
     m_updateNow->setVisible(m_state == State::Idle);

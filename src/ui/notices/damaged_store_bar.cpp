@@ -3,6 +3,7 @@
 #include "analysis/transfer/store_recovery.h"
 #include "core/app_log_service.h"
 #include "store/database_worker.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/working_control.h"
 #include "ui/notices/store_file_texts.h"
 #include "ui/text/bi.h"
@@ -41,6 +42,7 @@ DamagedStoreBar::DamagedStoreBar(DatabaseWorker& store, const Clock& clock, QWid
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    announceMessage(*m_message);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
     layout->addWidget(m_message, 1);
@@ -86,7 +88,7 @@ void DamagedStoreBar::retranslate()
         message = t(kDamaged);
     if (!m_outcome && m_notice)
         message += (message.isEmpty() ? QString() : u"\n"_s) + m_notice();
-    m_message->setText(message);
+    setAnnouncedText(*m_message, message);
     m_startNew->setText(t(kStartNew));
     m_startNew->setVisible(m_store.isDamaged());
 }

@@ -1,6 +1,7 @@
 #include "ui/notices/tracking_storage_bar.h"
 
 #include "tracking/usage_persistor.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/plain_tooltip.h"
 #include "ui/text/bi.h"
 
@@ -26,6 +27,7 @@ TrackingStorageBar::TrackingStorageBar(UsagePersistor& persistor, QWidget* paren
     setFrameShape(QFrame::StyledPanel);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
+    announceMessage(*m_message);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
     layout->addWidget(m_message, 1);

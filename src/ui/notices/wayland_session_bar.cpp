@@ -1,5 +1,6 @@
 #include "ui/notices/wayland_session_bar.h"
 
+#include "ui/kit/announced_message.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -28,6 +29,7 @@ WaylandSessionBar::WaylandSessionBar(QWidget* parent)
     setFrameShape(QFrame::StyledPanel);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
+    announceMessage(*m_message);
     m_close->setText(u"\u2715"_s);
     m_close->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ BusReader::BusReader() : m_bus(QDBusConnection::connectToBus(accessibilityBusAdd
 
 BusReader::~BusReader()
 {
+    delete m_showing;
     QDBusConnection::disconnectFromBus(kReaderConnection.toString());
 }
 
@@ -167,6 +169,61 @@ std::optional<bool> BusReader::isShowing(QObject& target)
     if (words.isEmpty())
         return std::nullopt;
     return (words.first() & (kShowing | kVisible)) == (kShowing | kVisible);
+}
+
+std::optional<QVariant> BusReader::property(const QString& path, const QString& name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(m_program, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << kAccessible.toString() << name;
+    const std::optional<QDBusMessage> reply = ask(get);
+    if (!reply || reply->arguments().isEmpty())
+        return std::nullopt;
+    return reply->arguments().first().value<QDBusVariant>().variant();
+}
+
+bool BusReader::listenForShowing()
+{
+    if (!m_showing) {
+        m_showing = new ShowingHeard;
+        m_bus.connect(m_program, QString(), u"org.a11y.atspi.Event.Object"_s, u"StateChanged"_s, m_showing,
+                      SLOT(stateChanged(QDBusMessage)));
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/registry"_s, u"org.a11y.atspi.Registry"_s, u"RegisterEvent"_s);
+        registration << u"object:state-changed:showing"_s;
+        if (!ask(registration))
+            return false;
+    }
+    // The program learns of the listener from the registry, a while later: a node of its own shown until it is heard.
+    QWidget probe;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&probe);
+    const QString path = u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(node));
+    const bool heard = QTest::qWaitFor([&] {
+        QAccessibleEvent shown(&probe, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        return m_showing->paths.contains(path);
+    }, 20000);
+    m_showing->paths.clear();
+    return heard;
+}
+
+QStringList BusReader::messagesSaid()
+{
+    QStringList said;
+    for (const QString& path : std::as_const(m_showing->paths)) {
+        const std::optional<QDBusMessage> role =
+            ask(QDBusMessage::createMethodCall(m_program, path, kAccessible.toString(), u"GetRoleName"_s));
+        if (!role || role->arguments().value(0).toString() != u"notification"_s)
+            continue;
+        said << property(path, u"Name"_s).value_or(QVariant()).toString();
+    }
+    return said;
+}
+
+void ShowingHeard::stateChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.value(0).toString() == u"showing"_s && arguments.value(1).toInt() == 1)
+        paths << message.path();
 }
 
 FocusEventRecorder::FocusEventRecorder() : m_previous(QAccessible::installUpdateHandler(&FocusEventRecorder::record))

@@ -2,8 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -46,12 +48,32 @@ public:
 
     static constexpr const char16_t* kNoNode = u"/org/a11y/atspi/null";
 
+    // From now on hears the nodes the program tells as showing, as a reader that listens for them does (the program
+    // sends such events only once a reader has asked for them). False where the program is not heard.
+    bool listenForShowing();
+    // What a reader says of the messages told since: the name of each node told as showing that is a notification
+    // (a reader says those wherever the keys are), in order.
+    QStringList messagesSaid();
+
 private:
     std::optional<QDBusMessage> ask(QDBusMessage request);
     QDBusMessage request(QObject& target, const QString& interface, const QString& method) const;
+    std::optional<QVariant> property(const QString& path, const QString& name);
 
     QDBusConnection m_bus;
     QString m_program; // the program's name on the bus
+    class ShowingHeard* m_showing = nullptr;
+};
+
+// The object paths of the nodes the program tells as showing, one after another.
+class ShowingHeard final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QStringList paths;
+
+public slots:
+    void stateChanged(const QDBusMessage& message);
 };
 
 // What a screen reader is told of as focused while it lives, one after another: the names of the nodes of the focus

@@ -2,6 +2,7 @@
 
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/working_control.h"
 #include "ui/pages/auth/consent_row.h"
@@ -93,6 +94,7 @@ QWidget* LoginPage::buildForm()
     setTone(*m_error, ColorRole::Error);
     m_error->setTextFormat(Qt::PlainText); // carries the backend's message
     m_error->setWordWrap(true);
+    announceMessage(*m_error);
     m_notConfigured->setObjectName(u"notConfiguredNote"_s);
     setTone(*m_notConfigured, ColorRole::TextMuted);
     m_notConfigured->setWordWrap(true);
@@ -166,7 +168,7 @@ void LoginPage::render()
     m_createAccount->setEnabled(configured);
     setWorking(*m_createAccount, loading);
     m_notConfigured->setVisible(!configured);
-    m_error->setText(m_flow->error());
+    setAnnouncedText(*m_error, m_flow->error());
     m_error->setVisible(!m_flow->error().isEmpty());
     m_waiting->setEmail(m_flow->waitingEmail());
     m_views->setCurrentIndex(m_flow->isWaiting() ? 1 : 0);

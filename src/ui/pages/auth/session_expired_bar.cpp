@@ -1,5 +1,6 @@
 #include "ui/pages/auth/session_expired_bar.h"
 
+#include "ui/kit/announced_message.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ SessionExpiredBar::SessionExpiredBar(QWidget* parent)
     setBackgroundRole(QPalette::AlternateBase);
     setFrameShape(QFrame::StyledPanel);
     m_message->setWordWrap(true);
+    announceMessage(*m_message);
     m_login->setObjectName(u"sessionExpiredLogin"_s);
     m_login->setProperty("buttonStyle", u"text"_s);
     m_login->setCursor(Qt::PointingHandCursor);

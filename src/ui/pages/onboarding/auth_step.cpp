@@ -2,6 +2,7 @@
 
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/tab_order.h"
 #include "ui/pages/auth/consent_row.h"
@@ -128,6 +129,7 @@ QWidget* AuthStep::buildForm()
     setTone(*m_error, ColorRole::Error);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
+    announceMessage(*m_error);
     m_submit->setProperty("buttonStyle", u"filled"_s);
     m_submit->setMinimumHeight(kButtonHeight);
     m_submit->setCursor(Qt::PointingHandCursor);
@@ -184,7 +186,7 @@ void AuthStep::render()
     m_submit->setLabel(t(signIn ? authtext::kSignIn : authtext::kCreateAccount));
     m_submit->setBusy(m_flow->isLoading());
     m_switchMode->setText(t(signIn ? authtext::kCreateAccount : authtext::kSignIn));
-    m_error->setText(m_flow->error());
+    setAnnouncedText(*m_error, m_flow->error());
     m_error->setVisible(!m_flow->error().isEmpty());
     m_waiting->setEmail(m_flow->waitingEmail());
     const bool waiting = m_flow->isWaiting();

@@ -4,6 +4,7 @@
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/tab_order.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -75,6 +76,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     setTone(*m_failure, ColorRole::Error);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->hide();
+    announceMessage(*m_failure);
 
     // Both sides keep their width when empty, so the step marks stay centred.
     auto* left = new QWidget(this);
@@ -178,7 +180,7 @@ QCoro::Task<> OnboardingPage::storeCompletion()
         co_return;
     if (!stored) {
         m_completing = false;
-        m_failure->setText(t(onboardingtext::kSetupFailed));
+        setAnnouncedText(*m_failure, t(onboardingtext::kSetupFailed));
         m_failure->show();
         co_return;
     }

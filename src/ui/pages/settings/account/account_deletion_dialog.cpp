@@ -1,6 +1,7 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
@@ -128,6 +129,7 @@ QWidget* AccountDeletionDialog::buildConfirmStep()
     layout->addWidget(m_field);
     m_errorLabel = plainLabel(QString(), page, {.wrap = true});
     m_errorLabel->setObjectName(u"errorText"_s);
+    announceMessage(*m_errorLabel);
     setTextStyle(*m_errorLabel, TextStyle::Caption);
     setTone(*m_errorLabel, ColorRole::Danger);
     layout->addSpacing(4);
@@ -186,7 +188,7 @@ void AccountDeletionDialog::setStep(int step)
 void AccountDeletionDialog::renderConfirm()
 {
     m_confirm->setEnabled(m_field->text().trimmed() == text::account::kDeleteWord);
-    m_errorLabel->setText(m_error);
+    setAnnouncedText(*m_errorLabel, m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
 }
 

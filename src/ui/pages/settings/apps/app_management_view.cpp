@@ -7,6 +7,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/row_control_name.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/tab_order.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
@@ -350,13 +351,18 @@ void AppManagementView::startEditing(const AppManagementItem& item)
     m_editingItem = item;
     m_editingStore = m_data.shownData(u"apps.alias"_s);
     m_editingCell = cell;
-    m_editor = new QLineEdit(cell);
+    // The field stands in a part of its own, which the keys can enter before it shows.
+    auto* part = new QWidget(cell);
+    auto* partLayout = new QHBoxLayout(part);
+    partLayout->setContentsMargins(0, 0, 0, 0);
+    m_editor = new QLineEdit(part);
+    partLayout->addWidget(m_editor);
     m_editor->setPlaceholderText(t({u"Enter alias", u"输入别名"}));
     m_editor->setAccessibleName(m_editor->placeholderText());
     m_editor->setText(item.alias.value_or(QString()));
     m_editor->setObjectName(u"aliasEditor"_s);
-    cell->addWidget(m_editor);
-    cell->setCurrentWidget(m_editor);
+    cell->addWidget(part);
+    swapKeepingKeys(*cell, *cell->currentWidget(), *part, [cell, part] { cell->setCurrentWidget(part); });
     m_editor->setFocus();
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { finishEditing(true); });
     qApp->installEventFilter(this);
@@ -382,8 +388,8 @@ void AppManagementView::stopEditing()
     qApp->removeEventFilter(this);
     if (m_editingCell && m_editor) {
         m_editingCell->setCurrentIndex(0);
-        m_editor->hide();
-        m_editor->deleteLater();
+        m_editor->parentWidget()->hide();
+        m_editor->parentWidget()->deleteLater();
     }
     m_editor = nullptr;
     m_editingCell = nullptr;
