@@ -1,6 +1,10 @@
 #include "sync_fixture.h"
 
+#include "core/records/tasks.h"
 #include "core/records/usage_event.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -251,7 +255,7 @@ protected:
 };
 
 // The row is sent a handful of times at most (it is held back after its tries, unless a download shows it on the
-// backend first); the syncs are not run again for it, and every later row goes up once.
+// backend first, which settles it); the syncs are not run again for it, and every later row goes up once.
 TEST_P(SyncUnconfirmedRows, ARowLeftOutOfEveryAnswerIsSentAFewTimesAndLaterRowsGoUpOnce)
 {
     const QString hidden = u"hidden-by-a-policy"_s;
@@ -278,6 +282,9 @@ TEST_P(SyncUnconfirmedRows, ARowLeftOutOfEveryAnswerIsSentAFewTimesAndLaterRowsG
     EXPECT_TRUE(onServer(hidden));
     EXPECT_GE(sendsOf(hidden), 1);
     EXPECT_LE(sendsOf(hidden), SimpleSyncService::kMaxFailures);
+    // Downloads bring it back as it is here: the backend holds it, and nothing is left failing.
+    EXPECT_TRUE(d.tables().deadLetters(QString::fromLatin1(GetParam().table)).isEmpty());
+    EXPECT_FALSE(d.sync->lastSyncError().has_value()) << d.sync->lastSyncError()->toStdString();
     for (const QString& label : std::as_const(later)) {
         EXPECT_TRUE(onServer(label)) << label.toStdString();
         EXPECT_EQ(sendsOf(label), 1) << label.toStdString();
@@ -290,6 +297,74 @@ INSTANTIATE_TEST_SUITE_P(
                       UnconfirmedCase{"usage_batch", "usage_events", false},
                       UnconfirmedCase{"usage_per_table", "usage_events", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// How a task held back after its tries gets settled once the relay that hid it passes it again.
+enum class HeldRowEnd { ComesBackInADownload, IsEditedAndGoesUp };
+
+class SyncHeldRows : public SyncTest, public ::testing::WithParamInterface<HeldRowEnd> {};
+
+// A relay hides a task the backend writes from every answer (to its writes, to the look before each upload, to
+// downloads), so that it is held back after its tries and shown. Once the relay passes it again, the instant sync
+// that settles it (a download that brings it back as it is here, or its next edit going up) clears it from the
+// indicator within seconds, and its dead letter does not come back with a restart of the service.
+TEST_P(SyncHeldRows, TheIndicatorFollowsTheHeldRowWithinSecondsOfTheInstantSyncThatSettlesIt)
+{
+    const QString hidden = u"hidden-by-a-relay"_s;
+    const SyncTuning tuning{.retryDelay = std::chrono::milliseconds(0)};
+    SyncDevice& d = addDevice(u"linux-a"_s, tuning);
+    ASSERT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1'000'000);
+    server->setLeftOutOfWriteAnswers([hidden](const QString&, const QJsonObject& row) {
+        return row.value(u"title"_s).toString() == hidden;
+    });
+    server->rewriteAnswers(u"GET /rest/v1/tasks"_s, [hidden](StandinReply& reply) {
+        if (reply.status != 200)
+            return;
+        QJsonArray rows;
+        for (const QJsonValue& row : QJsonDocument::fromJson(reply.body).array()) {
+            if (row.toObject().value(u"title"_s).toString() != hidden)
+                rows.append(row);
+        }
+        reply.body = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    });
+    Tasks task;
+    task.title = hidden;
+    task.id = d.addTask(task.title);
+    for (int sync = 0; sync < SimpleSyncService::kMaxFailures; ++sync) {
+        clock.advance(1000);
+        runTask(d.sync->syncBidirectionalIncremental());
+    }
+    ASSERT_EQ(runTask(d.engine().heldBackCount(d.engine().bind(u"test"_s))), 1);
+    ASSERT_TRUE(d.sync->lastSyncError().value_or(QString()).contains(u"1 records failed to upload repeatedly"_s));
+
+    server->rewriteAnswers(u"GET /rest/v1/tasks"_s, {});
+    d.sync->setupInstantSync();
+    clock.advance(1000);
+    if (GetParam() == HeldRowEnd::ComesBackInADownload) {
+        d.addTask(u"Written next"_s);
+    } else {
+        task.title = u"Edited"_s;
+        d.write([task](SqliteService& s) { s.tasks().updateTask(task); });
+    }
+    passTime(SyncService::kInstantDebounce.count() + 3'000);
+    EXPECT_FALSE(d.sync->lastSyncError().has_value()) << d.sync->lastSyncError()->toStdString();
+    EXPECT_TRUE(d.tables().deadLetters(u"tasks"_s).isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return !d.sync->isSyncInProgress(); }));
+    d.sync.reset();
+    d.sync = std::make_unique<SyncService>(d.worker, d.client, clock, tuning);
+    const FullSyncResult afterRestart = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(afterRestart.kind, FullSyncResult::Kind::WentThrough) << afterRestart.failure.toStdString();
+    EXPECT_TRUE(d.tables().deadLetters(u"tasks"_s).isEmpty());
+    EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SyncHeldRows,
+                         ::testing::Values(HeldRowEnd::ComesBackInADownload, HeldRowEnd::IsEditedAndGoesUp),
+                         [](const auto& info) {
+                             return info.param == HeldRowEnd::ComesBackInADownload ? "comes_back_in_a_download"
+                                                                                   : "is_edited_and_goes_up";
+                         });
 
 using SyncDownloadAnswers = SyncAnswerTest;
 

@@ -1,7 +1,9 @@
 #include "sync_fixture.h"
 #include "store/commands/settings_commands.h"
 
+#include <QDateTime>
 #include <QTcpServer>
+#include <QTimeZone>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,52 @@ TEST_F(BackoffTest, EditsOfOtherTablesGoUpWithoutTakingARefusedTableAlong)
     ASSERT_GE(asked.size(), 3);
     EXPECT_LE(asked.size(), 10) << "tries of the tasks in ten minutes";
     EXPECT_GE(asked.back() - asked.at(asked.size() - 2), 240'000) << "the latest tries are about an interval apart";
+    server->clearFailures();
+}
+
+// While the settings stay refused, the user adds a task every 4 s for four minutes: each task is up within 6 s, also
+// when a retry of the settings goes along with it, and the settings are asked on their own back-off alone, which the
+// tasks going up never start over. Only the settings show as failing.
+TEST_F(BackoffTest, TasksAddedBesideARefusedTableGoUpWhileItBacksOffOnItsOwnCount)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    server->failNext(u"/rest/v1/app_settings"_s, 403, "{\"message\":\"refused\"}", 1'000'000);
+    server->clearRequests();
+
+    device.write(commands::SaveSettings{.texts = {{u"tz_offset_minutes"_s, u"60"_s}}});
+    struct AddedTask {
+        QString id;
+        qint64 addedAtMs = 0;
+        std::optional<qint64> upAfterMs;
+    };
+    QList<AddedTask> added;
+    const QList<qint64> asked = timesAsked(u"/rest/v1/app_settings"_s, 240'000, [&](qint64 passedMs) {
+        // The backend's time keeps pace with the device's, so that each download brings only the newest tasks.
+        server->setNow(QDateTime::fromMSecsSinceEpoch(clock.nowMs(), QTimeZone::utc()));
+        for (AddedTask& task : added) {
+            if (!task.upAfterMs && serverHolds(u"tasks"_s, task.id))
+                task.upAfterMs = clock.nowMs() - task.addedAtMs;
+        }
+        if (passedMs % 4'000 == 0 && passedMs < 234'000)
+            added.append({device.addTask(u"Task %1"_s.arg(added.size() + 1)), clock.nowMs(), std::nullopt});
+    });
+    QStringList late;
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        if (!added[i].upAfterMs || *added[i].upAfterMs > 6'000)
+            late << u"task %1 after %2 ms"_s.arg(i + 1).arg(added[i].upAfterMs.value_or(-1));
+    }
+    EXPECT_TRUE(late.isEmpty()) << late.join(u", "_s).toStdString();
+    ASSERT_GE(asked.size(), 4);
+    EXPECT_LE(asked.size(), 9) << "tries of the settings in four minutes";
+    for (qsizetype i = 2; i < asked.size(); ++i) {
+        EXPECT_GE(asked[i] - asked[i - 1], asked[i - 1] - asked[i - 2])
+            << "try " << i << " of the settings came sooner than the one before it";
+    }
+    const QString shown = device.sync->lastSyncError().value_or(QString());
+    EXPECT_TRUE(shown.contains(u"app_settings"_s)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"tasks"_s)) << shown.toStdString();
     server->clearFailures();
 }
 

@@ -835,6 +835,7 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         failing.insert(letter.recordId);
     ApplyResult result;
     QStringList superseded;
+    QStringList heldByBackend; // rows with a dead letter that the backend holds as they are here
     const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs, cp ? cp->lastDownloadTimestamp : 0, {}};
     // The versions of the page's rows that this device now holds as the backend does: those written here and
     // those that say what the local row says.
@@ -867,8 +868,11 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
                                          + side.reason});
         }
         if (!side.serverWins) {
-            if (synced::sameContent(server, *local))
+            if (synced::sameContent(server, *local)) {
                 agree(id, server);
+                if (failing.contains(id))
+                    heldByBackend.append(id);
+            }
             return MergeAction::Skip;
         }
         agree(id, server);
@@ -906,6 +910,7 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         tables.saveAgreedVersions(table, agreed.values());
     }
     tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
+    tables.removeDeadLetters(table, heldByBackend); // nor one whose upload is known to have been written
     return result;
 }
 

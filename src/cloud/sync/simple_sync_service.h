@@ -57,7 +57,8 @@ struct SyncTuning {
 //
 // A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: a row the
 // answer leaves out is set aside as a refused one is (a dead letter, retried by the next uploads until it has failed
-// kMaxFailures times), and the upload checkpoint moves on past it.
+// kMaxFailures times), and the upload checkpoint moves on past it. A server row that says what a row with a dead
+// letter says here shows that the backend holds it: its dead letter goes.
 //
 // Every piece of work (a round, a transfer, a realtime change) is bound to the generation of the local data in
 // which it began (see BoundStore): its store jobs and its calls to the backend are refused once the data has been

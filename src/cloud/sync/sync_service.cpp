@@ -119,6 +119,7 @@ void SyncService::forgetFailures()
     ++m_failuresForgotten;
     m_failedTables.clear();
     setLastError(std::nullopt);
+    setHeldBack(0);
     editsWentUp();
 }
 
@@ -233,7 +234,7 @@ void SyncService::setHeldForAccountSwitch(bool held)
         m_fullQueued = false;
         m_instantQueued = false;
         m_pendingTables.clear();
-        m_retryingTables.clear();
+        m_editRetries.clear();
         wakeFullSyncWaiters(true);
         return;
     }
@@ -291,20 +292,13 @@ QCoro::Task<FullSyncResult> SyncService::runExchange(Exchange kind)
         m_fullRunning = true;
         m_instantQueued = false; // the full sync uploads every table
         const QSet<QString> taken = std::exchange(m_pendingTables, {});
-        m_editRetryDue = false;
         result = co_await runFullSync(round);
         if (!self)
             co_return result;
-        if (result.kind == FullSyncResult::Kind::WentThrough) {
+        if (result.kind == FullSyncResult::Kind::WentThrough)
             editsWentUp();
-        } else if (round.isCurrent() && m_editFailures > 0) { // edits of local data cleared since went with it
-            // Edits it took and did not bring up still wait; failed ones keep their retry going.
-            m_retryingTables.unite(taken);
-            if (!m_retryingTables.isEmpty() && !m_editRetryTimer->isActive())
-                scheduleEditRetry();
-        } else if (round.isCurrent()) {
-            m_pendingTables.unite(taken);
-        }
+        else if (round.isCurrent()) // edits of local data cleared since went with it
+            editsAfterFailedFullSync(taken, result.kind == FullSyncResult::Kind::Failed);
         m_fullRunning = false;
         ++m_fullSyncsDone;
         m_lastFullResult = result;
@@ -417,16 +411,14 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
             unreachable = unreachable || isUnreachable(tableFailure.status);
             retryAfter = longerWait(retryAfter, tableFailure.retryAfter);
         }
+        setHeldBack(heldBack);
         if (!m_failedTables.isEmpty()) {
             logSync(u"双向同步失败"_s, std::nullopt, failedTablesText());
             setLastError(u"同步失败："_s + failedTablesText());
-        } else if (heldBack > 0)
-            setLastError(u"同步失败："_s + QString::number(heldBack)
-                         + u" records failed to upload repeatedly and wait for their next change"_s);
-        else
+        } else {
             setLastError(std::nullopt);
-        if (m_failedTables.isEmpty())
             logSync(u"双向同步完成"_s, 12);
+        }
     } catch (const PastGenerationError&) {
         refused = true; // logged where it was refused
     } catch (const std::exception& e) {
@@ -472,8 +464,8 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
             catchUpAgainSoon(); // the backend answers again
     }
     FullSyncResult result{FullSyncResult::Kind::WentThrough, {}};
-    if (m_lastError)
-        result = {FullSyncResult::Kind::Failed, *m_lastError};
+    if (const std::optional<QString> failed = m_lastError ? m_lastError : m_heldBackError)
+        result = {FullSyncResult::Kind::Failed, *failed};
     if (rejected)
         co_await handleRejectedSession();
     else
@@ -640,23 +632,30 @@ void SyncService::onInstantDebounceElapsed()
 
 void SyncService::onEditRetryDue()
 {
-    m_editRetryDue = true;
-    m_pendingTables.unite(m_retryingTables);
+    m_pendingTables.unite(m_editRetries.dueBy(m_clock.nowMs()));
     onInstantDebounceElapsed();
 }
 
 QSet<QString> SyncService::takeEditsToSend()
 {
-    if (std::exchange(m_editRetryDue, false))
-        return std::exchange(m_pendingTables, {}) | m_retryingTables;
-    QSet<QString> ready;
+    const qint64 now = m_clock.nowMs();
+    const QSet<QString> waiting = m_editRetries.waitingAt(now);
+    QSet<QString> ready = m_editRetries.dueBy(now);
     for (const QString& table : std::exchange(m_pendingTables, {})) {
-        if (withTablesTheyNeed({table}).intersects(m_retryingTables))
-            m_retryingTables.insert(table);
+        if (withTablesTheyNeed({table}).intersects(waiting))
+            m_pendingTables.insert(table); // taken along when the table it waits for is tried again
         else
             ready.insert(table);
     }
     return ready;
+}
+
+SyncService::EditFailure SyncService::editFailure(const std::exception& error)
+{
+    EditFailure failure{errorText(error), backendStatus(error), askedRetryAfter(error)};
+    const bool unreachable = dynamic_cast<const BackendError*>(&error) && isUnreachable(failure.status);
+    failure.ownFault = !unreachable && failure.status != 401;
+    return failure;
 }
 
 QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables)
@@ -679,78 +678,203 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     }
     const QString names = ordered.join(u',');
     logSync(u"即时同步"_s, std::nullopt, std::nullopt, names);
-    std::optional<QString> failure;
-    int status = 0;
-    std::optional<std::chrono::milliseconds> retryAfter;
+    // Each table goes up, then comes down, on its own: a table the backend refuses holds back only itself and the
+    // tables whose rows point at it. A failure of no table's own (no answer, a server failure, a refused session)
+    // ends the exchange for every table not through yet.
+    QHash<QString, EditFailure> failures;
+    QSet<QString> held; // not sent: a table their rows point at failed
+    std::optional<EditFailure> stopped;
+    const auto needsFailedTable = [&failures](const QString& table) {
+        const QSet<QString> needed = withTablesTheyNeed({table});
+        return std::any_of(needed.begin(), needed.end(), [&failures](const QString& t) { return failures.contains(t); });
+    };
     bool refused = false;
-    bool unreachable = false;
     try {
-        for (const QString& table : std::as_const(ordered))
-            co_await m_engine->uploadChanges(round, table);
-        for (const QString& table : std::as_const(ordered))
-            co_await m_engine->downloadChanges(round, table);
-        logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, names);
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool upload = pass == 0;
+            for (const QString& table : std::as_const(ordered)) {
+                if (failures.contains(table) || held.contains(table))
+                    continue;
+                if (stopped) {
+                    failures.insert(table, *stopped);
+                    continue;
+                }
+                if (upload && needsFailedTable(table)) {
+                    held.insert(table);
+                    continue;
+                }
+                std::optional<EditFailure> failure;
+                try {
+                    if (upload)
+                        co_await m_engine->uploadChanges(round, table);
+                    else
+                        co_await m_engine->downloadChanges(round, table);
+                } catch (const PastGenerationError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    failure = editFailure(e);
+                }
+                if (!self)
+                    co_return;
+                if (failure) {
+                    failures.insert(table, *failure);
+                    if (!failure->ownFault)
+                        stopped = failure;
+                }
+            }
+        }
     } catch (const PastGenerationError&) {
         refused = true; // the edits went with the local data cleared since
-    } catch (const std::exception& e) {
-        failure = errorText(e);
-        status = backendStatus(e);
-        retryAfter = askedRetryAfter(e);
-        unreachable = dynamic_cast<const BackendError*>(&e) && isUnreachable(status);
     }
     if (!self || refused)
         co_return;
-    if (!failure) {
-        m_retryingTables.subtract(tables);
-        if (m_retryingTables.isEmpty())
+    for (const QString& table : std::as_const(ordered)) {
+        if (!failures.contains(table) && !held.contains(table))
+            m_editRetries.wentUp(table);
+    }
+    m_pendingTables.unite(held);
+    co_await refreshHeldBack(round);
+    if (!self)
+        co_return;
+    if (failures.isEmpty()) {
+        logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, names);
+        if (m_editRetries.isEmpty())
             editsWentUp();
+        else
+            showEditFailures();
         co_return;
     }
-    logSync(u"即时同步失败"_s, std::nullopt, failure, names);
+    std::optional<std::chrono::milliseconds> retryAfter;
+    bool unreachable = false;
+    for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+        logSync(u"即时同步失败"_s, std::nullopt, it->error, it.key());
+        retryAfter = longerWait(retryAfter, it->retryAfter);
+        unreachable = unreachable || (!it->ownFault && it->status != 401);
+    }
     keepAskedWait(retryAfter);
     if (unreachable)
         foundUnreachable(); // its return is noticed within seconds, however far apart the retries have grown
-    co_await retryEdits(std::move(tables), names, *failure, status);
+    co_await retryEdits(std::move(failures));
 }
 
-QCoro::Task<> SyncService::retryEdits(QSet<QString> tables, QString names, QString error, int status)
+QCoro::Task<> SyncService::retryEdits(QHash<QString, EditFailure> failures)
 {
     QPointer<SyncService> self(this);
-    if (++m_editFailures > 1)
-        setEditError(u"同步失败："_s + names + u": "_s + error);
-    if (status == 401 && !m_editRefreshTried) {
+    const QStringList tables(failures.keyBegin(), failures.keyEnd());
+    bool sessionRefused = false;
+    for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+        m_editRetries.noteFailure(it.key(), it->error);
+        sessionRefused = sessionRefused || it->status == 401;
+    }
+    showEditFailures();
+    if (sessionRefused && !m_editRefreshTried) {
         m_editRefreshTried = true;
-        logSync(u"即时同步被拒绝 (401)：刷新会话后重试"_s, std::nullopt, std::nullopt, names);
+        logSync(u"即时同步被拒绝 (401)：刷新会话后重试"_s, std::nullopt, std::nullopt, tables.join(u','));
         co_await m_backend.auth().refreshSession(); // a refused refresh signs out by itself
         if (!self)
             co_return;
         if (!m_backend.currentUserId().isEmpty()) {
-            m_pendingTables.unite(tables);
-            m_editRetryDue = true;
+            for (const QString& table : tables) {
+                m_editRetries.retryAt(table, m_clock.nowMs());
+                m_pendingTables.insert(table);
+            }
             m_instantQueued = true; // runs as soon as this exchange ends
             co_return;
         }
     }
-    m_retryingTables.unite(tables);
+    for (const QString& table : tables)
+        retryEditsLater(table);
     scheduleEditRetry();
+}
+
+void SyncService::retryEditsLater(const QString& table)
+{
+    const std::chrono::seconds delay = nextRetryDelay(m_editRetries.failures(table) - 1);
+    m_editRetries.retryAt(table, m_clock.nowMs() + std::chrono::milliseconds(delay).count());
+    logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_editRetries.failures(table), std::nullopt, table);
 }
 
 void SyncService::scheduleEditRetry()
 {
-    const std::chrono::seconds delay = nextRetryDelay(m_editFailures - 1);
-    logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_retryingTables.size());
-    m_editRetryTimer->start(delay);
+    const std::optional<qint64> next = m_editRetries.nextTryAt();
+    if (!next) {
+        m_editRetryTimer->stop();
+        return;
+    }
+    m_editRetryTimer->start(std::chrono::milliseconds(std::max<qint64>(0, *next - m_clock.nowMs())));
+}
+
+void SyncService::editsAfterFailedFullSync(const QSet<QString>& taken, bool ran)
+{
+    QHash<QString, QString> failing; // the tables it failed on, with the failure of each
+    for (const auto& [table, entry] : std::as_const(m_failedTables))
+        failing.insert(table, entry.mid(table.size() + 2)); // without the "table: " in front
+    // A run that did not get as far as the tables (not run, or failed as a whole) brought none of them up.
+    const bool tablesRan = ran && (!failing.isEmpty() || !m_lastError);
+    for (const QString& table : taken) {
+        if (!tablesRan || failing.contains(table))
+            m_pendingTables.insert(table);
+    }
+    const qint64 now = m_clock.nowMs();
+    for (const QString& table : m_editRetries.tables()) {
+        if (tablesRan && !failing.contains(table))
+            m_editRetries.wentUp(table);
+        else if (ran && m_editRetries.dueBy(now).contains(table)) { // the sync was its retry
+            m_editRetries.noteFailure(table, failing.value(table));
+            retryEditsLater(table);
+        }
+    }
+    if (m_editRetries.isEmpty()) {
+        editsWentUp();
+        return;
+    }
+    showEditFailures();
+    if (m_editRetryTimer)
+        scheduleEditRetry();
+}
+
+void SyncService::showEditFailures()
+{
+    const std::optional<QString> failures = m_editRetries.repeatedFailures();
+    setEditError(failures ? std::optional(u"同步失败："_s + *failures) : std::nullopt);
 }
 
 void SyncService::editsWentUp()
 {
-    m_retryingTables.clear();
-    m_editRetryDue = false;
+    m_editRetries.clear();
     if (m_editRetryTimer)
         m_editRetryTimer->stop();
-    m_editFailures = 0;
     m_editRefreshTried = false;
     setEditError(std::nullopt);
+}
+
+void SyncService::setHeldBack(qint64 rows)
+{
+    std::optional<QString> shown;
+    if (rows > 0)
+        shown = u"同步失败："_s + QString::number(rows)
+                + u" records failed to upload repeatedly and wait for their next change"_s;
+    setError(m_heldBackError, std::move(shown));
+}
+
+QCoro::Task<> SyncService::refreshHeldBack(BoundStore round)
+{
+    QPointer<SyncService> self(this);
+    std::optional<qint64> heldBack;
+    std::optional<QString> failure;
+    try {
+        heldBack = co_await m_engine->heldBackCount(round);
+    } catch (const PastGenerationError&) {
+        co_return; // they went with the local data cleared since
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        logSync(u"读取失败记录数失败"_s, std::nullopt, failure); // the count shown stays until the next sync
+    else
+        setHeldBack(*heldBack);
 }
 
 // ---- periodic sync ----

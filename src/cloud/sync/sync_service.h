@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/sync/backend_probe.h"
+#include "cloud/sync/edit_retries.h"
 #include "cloud/sync/simple_sync_service.h"
 #include "core/sync_status.h"
 
@@ -56,12 +57,14 @@ struct FullSyncResult {
 // sync that gets through after an outage is followed by one more, once what the other devices, asking as often,
 // send up as they come back themselves has landed.
 //
-// An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
-// again at once, otherwise (unreachable, a server failure, a refusal alike) it is tried again on the full sync's
-// backoff, so that a table the backend keeps refusing is asked at most once an interval after a few tries. Meanwhile
-// edits of other tables go up on their own 2 s after they are made; an edit of a waiting table (or a session of a
-// waiting task) waits with it. From the second failure on, the unsent edits show as the last error until they have
-// gone up (by an instant or a good full sync).
+// An instant sync sends and fetches each of its tables on its own. A table that fails keeps its edits pending:
+// refused with 401 it refreshes the session once and runs again at once, otherwise (unreachable, a server failure, a
+// refusal alike) it is tried again on the full sync's backoff, counted for that table alone, so that a table the
+// backend keeps refusing is asked at most once an interval after a few tries. The tables that went up are off the
+// retry list at once, and edits of them and of other tables go up on their own 2 s after they are made; an edit of
+// a waiting table (or a session of a waiting task) waits with it. From a table's second failure in a row on, its
+// unsent edits show as the last error until they have gone up (by an instant or a full sync). Rows held back after
+// repeated failures show after every sync for as long as any is held back.
 //
 // An exchange or transfer whose local data is cleared while it runs ends there: nothing of it is written or sent
 // afterwards, and it counts as no failure (nothing shown, reported or retried).
@@ -99,8 +102,11 @@ public:
     ~SyncService() override;
 
     std::optional<double> syncProgress() const override { return m_progress; }
-    // The last full sync's failure, else that of edits that failed to go up more than once.
-    std::optional<QString> lastSyncError() const override { return m_lastError ? m_lastError : m_editError; }
+    // The last full sync's failure, else the rows held back, else edits that failed to go up more than once.
+    std::optional<QString> lastSyncError() const override
+    {
+        return m_lastError ? m_lastError : m_heldBackError ? m_heldBackError : m_editError;
+    }
 
     SimpleSyncService& engine() { return *m_engine; }
     RealtimeSyncService& realtime() { return *m_realtime; }
@@ -161,8 +167,8 @@ private:
     void noteLocalChange(const QString& table);
     void onInstantDebounceElapsed();
     void onEditRetryDue();
-    // Takes the pending tables that may go up now: before the retry of failed edits is due, those whose upload
-    // would take a failed table along wait for it.
+    // Takes the pending tables that may go up now, with the failed ones whose retry is due: those whose upload would
+    // take along a failed table that is not due yet wait for it.
     QSet<QString> takeEditsToSend();
     struct FullSyncWaiter {
         quint64 run; // woken once the run with this number ended (or this service goes)
@@ -176,10 +182,25 @@ private:
     QCoro::Task<FullSyncResult> runFullSync(BoundStore round);
     QCoro::Task<> runInstantSync(BoundStore round, QSet<QString> tables);
     QCoro::Task<bool> isCloudSyncEnabled(BoundStore store); // off for work whose data has been cleared since
-    // A failed instant sync: its tables wait for a refresh and run at once (401), or for a retry with backoff.
-    QCoro::Task<> retryEdits(QSet<QString> tables, QString names, QString error, int status);
-    void scheduleEditRetry();
+    // How one table of an instant sync failed.
+    struct EditFailure {
+        QString error;
+        int status = 0;
+        std::optional<std::chrono::milliseconds> retryAfter;
+        bool ownFault = true; // refused for this table; else no answer, a server failure or a refused session
+    };
+    static EditFailure editFailure(const std::exception& error);
+    // The failed tables of an instant sync: they wait for a refresh and run at once (401), or each for its retry.
+    QCoro::Task<> retryEdits(QHash<QString, EditFailure> failures);
+    void retryEditsLater(const QString& table); // after the wait its failures in a row call for
+    void scheduleEditRetry(); // arms the timer for the first table whose retry comes
+    // After a full sync that failed: the tables it brought up are off the retry list; those taken and not brought
+    // up wait as pending edits.
+    void editsAfterFailedFullSync(const QSet<QString>& taken, bool ran);
+    void showEditFailures();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
+    void setHeldBack(qint64 rows);
+    QCoro::Task<> refreshHeldBack(BoundStore round); // after an instant sync: the held-back rows shown follow the store
     void forgetFailures(); // the data they were met for was cleared: nothing of them is shown
     void catchUpAgainSoon();
     void foundUnreachable(); // an exchange found the backend unreachable: ask it until it answers again
@@ -227,10 +248,9 @@ private:
     Tick m_onTick;
     bool m_instantHooked = false;
     QSet<QString> m_pendingTables;          // hooked tables changed locally since the last exchange took them
-    QSet<QString> m_retryingTables;         // tables of failed instant syncs, until they have gone up
-    bool m_editRetryDue = false;            // m_editRetryTimer fired: the next instant sync takes them along
+    EditRetries m_editRetries;              // tables whose edits failed to go up, until they have
     std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change
-    std::unique_ptr<Timer> m_editRetryTimer; // the next try of the failed edits
+    std::unique_ptr<Timer> m_editRetryTimer; // the next try of a table whose edits failed
     bool m_instantQueued = false;          // the debounce ended while an exchange ran
     bool m_fullQueued = false;             // a full sync was asked for while an exchange ran
     bool m_fullRunning = false;
@@ -244,8 +264,7 @@ private:
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
     QString m_backendCheckedFor;    // the account whose backend data was last looked at
     bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh
-    int m_editFailures = 0;             // instant syncs failed in a row since edits last went up
-    bool m_editRefreshTried = false;    // one of them was refused with 401 and led to a session refresh
+    bool m_editRefreshTried = false;    // a failed instant sync was refused with 401 and led to a session refresh
     std::unique_ptr<Timer> m_catchUpTimer;
     std::unique_ptr<BackendProbe> m_probe; // asks while the backend is unreachable
     bool m_maintenancePaused = false;
@@ -255,6 +274,7 @@ private:
     std::optional<QString> m_lastError;
     // The tables the last full sync failed on, with their failure ("table: error", each once), while shown.
     QList<QPair<QString, QString>> m_failedTables;
+    std::optional<QString> m_heldBackError; // rows held back after repeated failures, while any is
     std::optional<QString> m_editError;
     quint64 m_failuresForgotten = 0; // counts forgetFailures, so that a run ending after it puts back none of them
 };
