@@ -97,19 +97,18 @@ TEST(GoalLogic, ProgressColourThresholds)
     EXPECT_EQ(goals::progressColor(0.0, true), goals::increaseColor());
 }
 
-TEST(GoalLogic, QuickLogAcceptsOneMinuteUpToThePeriod)
+TEST(GoalLogic, QuickLogTakesWholeMinutesAboveZeroUpToThePeriodsMinutes)
 {
     Goal daily = goal(u"d"_s);
     Goal weekly = goal(u"w"_s, u"weekly"_s);
     EXPECT_EQ(goals::quickLogMaximum(daily), 1440);
     EXPECT_EQ(goals::quickLogMaximum(weekly), 10080);
-    const std::tuple<const char*, qint64, std::optional<qint64>> cases[] = {
-        {"45", 1440, 45},    {" 1440 ", 1440, 1440}, {"1441", 1440, std::nullopt}, {"20000", 10080, std::nullopt},
-        {"0", 1440, std::nullopt}, {"-5", 1440, std::nullopt}, {"", 1440, std::nullopt}, {"abc", 1440, std::nullopt},
-        {"2000", 10080, 2000},
+    const std::pair<const char*, std::optional<qint64>> cases[] = {
+        {"45", 45}, {" 1440 ", 1440}, {"20000", 20000}, {"0", std::nullopt}, {"-5", std::nullopt},
+        {"", std::nullopt}, {"abc", std::nullopt},
     };
-    for (const auto& [input, maximum, expected] : cases)
-        EXPECT_EQ(goals::quickLogMinutes(QString::fromLatin1(input), maximum), expected) << input;
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(goals::typedMinutes(QString::fromLatin1(input)), expected) << input;
     EXPECT_EQ(goals::steppedMinutes(0, -30, 1440), 0);
     EXPECT_EQ(goals::steppedMinutes(30, 30, 1440), 60);
     EXPECT_EQ(goals::steppedMinutes(1430, 30, 1440), 1440);

@@ -407,6 +407,111 @@ TEST_F(GoalViews, MinutesTheLockRefusesStayInTheQuickLogForTheNextReturn)
     EXPECT_TRUE(field()->hasFocus());
 }
 
+// Minutes logged with Return leave the focus in the field, where the next minutes are typed: the card shows what
+// was stored at once all the same, as after the check button. A log replaces the day's minutes.
+TEST_F(GoalViews, ACardShowsTheMinutesStoredWhetherReturnOrTheCheckButtonLoggedThem)
+{
+    test::LanguageGuard english(Language::English);
+    const QString learn = addGoal({.title = u"Learn new skill 1 hour daily"_s, .metricType = u"manual"_s, .target = 60});
+    const QString read = addGoal({.title = u"Read 30 minutes daily"_s, .metricType = u"manual"_s, .target = 30,
+                                  .sortOrder = 1});
+    showPage();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const auto card = [&](int index) { return page->cards().at(index); };
+    const auto stored = [&](const QString& goal) {
+        return store().goals().getGoalRecordForDate(goal, clock().now().date())->actualMinutes;
+    };
+    const auto typeAndReturn = [&](int index, const QString& minutes) {
+        QLineEdit* field = card(index)->quickLog()->field();
+        field->setFocus();
+        QTest::keyClicks(field, minutes);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    };
+
+    typeAndReturn(0, u"45"_s);
+    EXPECT_EQ(stored(learn), 45);
+    EXPECT_EQ(card(0)->progressText(), u"45 / 60 min"_s);
+    EXPECT_EQ(card(0)->ring()->centreText(), u"75%"_s);
+    EXPECT_EQ(card(0)->quickLog()->field()->text(), QString());
+    EXPECT_TRUE(card(0)->quickLog()->field()->hasFocus());
+
+    QTest::keyClicks(card(1)->quickLog()->field(), u"35"_s);
+    QTest::mouseClick(card(1)->quickLog()->submitButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(card(1)->progressText(), u"35 / 30 min"_s);
+    typeAndReturn(1, u"40"_s);
+    EXPECT_EQ(stored(read), 40);
+    EXPECT_EQ(card(1)->progressText(), u"40 / 30 min"_s);
+    EXPECT_EQ(card(1)->ring()->centreText(), QString()) << "an achieved goal shows its check mark";
+}
+
+// A sync that changes the goal, and its minutes, while minutes are typed into its card: the card shows it at once,
+// and the typing goes on where it was.
+TEST_F(GoalViews, ACardTypedIntoShowsWhatASyncStored)
+{
+    test::LanguageGuard english(Language::English);
+    const QString read = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 30});
+    showPage();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QLineEdit* field = page->cards().first()->quickLog()->field();
+    field->setFocus();
+    QTest::keyClicks(field, u"25"_s);
+
+    Goal renamed = *store().goals().getGoalById(read);
+    renamed.title = u"Read a book"_s;
+    store().goals().updateGoal(renamed);
+    addRecord(read, 0, 20, 30, false);
+    publish({u"goals"_s, u"goal_records"_s});
+
+    GoalCard* card = page->cards().first();
+    EXPECT_EQ(card->progressText(), u"20 / 30 min"_s);
+    EXPECT_EQ(card->accessibleName(), u"Read a book"_s);
+    EXPECT_EQ(card->quickLog()->field(), field);
+    EXPECT_EQ(field->accessibleName(), u"Log minutes Read a book"_s);
+    EXPECT_EQ(field->text(), u"25"_s);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// Minutes above what the goal's period holds are refused with the limit, and stay typed to be mended.
+struct QuickLogLimitCase {
+    const char* name;
+    const char* period;
+    Language language;
+    bool byReturn; // else the check button
+    const char16_t* said;
+};
+
+class QuickLogLimit : public GoalViews, public ::testing::WithParamInterface<QuickLogLimitCase> {};
+
+TEST_P(QuickLogLimit, StoresNothingAndSaysTheLimit)
+{
+    test::LanguageGuard language(GetParam().language);
+    const QString goal = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 30,
+                                  .period = QString::fromLatin1(GetParam().period)});
+    showPage();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QuickLogInput* log = page->cards().first()->quickLog();
+    log->field()->setFocus();
+    QTest::keyClicks(log->field(), u"20000"_s);
+    if (GetParam().byReturn)
+        QTest::keyClick(log->field(), Qt::Key_Return);
+    else
+        QTest::mouseClick(log->submitButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(takeMessage(), QString::fromUtf16(GetParam().said));
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(goal, clock().now().date()));
+    EXPECT_EQ(page->cards().first()->quickLog()->field()->text(), u"20000"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickLogLimit, ::testing::Values(
+    QuickLogLimitCase{"daily_by_return", "daily", Language::English, true, u"At most 1440 minutes can be logged for a day"},
+    QuickLogLimitCase{"weekly_by_check_button", "weekly", Language::Chinese, false, u"每周最多可记录 10080 分钟"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Each hand-logged goal's card has the same quick-log buttons: a screen reader hears whose minutes each logs.
 TEST_F(GoalViews, TheQuickLogsControlsNameTheirGoal)
 {

@@ -214,6 +214,10 @@ TEST_P(GoalsKeepPlace, ScrollFilterAndTypedMinutesStay)
         const QString logged = card(u"Goal 1"_s)->progressText();
         EXPECT_TRUE(logged.startsWith(u"10"_s)) << logged.toStdString();
     }
+    if (GetParam().event == Event::LanguageSwitch) {
+        EXPECT_TRUE(card(u"Goal 8"_s)->progressText().endsWith(u"分钟"_s));
+        EXPECT_EQ(now->accessibleName(), u"记录时长 Goal 8"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, GoalsKeepPlace,

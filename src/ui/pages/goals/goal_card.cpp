@@ -20,14 +20,35 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <limits>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+namespace {
+
+void showGoalDirection(Pill& badge, const Goal& goal)
+{
+    badge.setText(goal.isIncrease() ? u"≥"_s : u"≤"_s);
+    badge.setColor(goal.isIncrease() ? goals::increaseColor() : goals::decreaseColor());
+}
+
+} // namespace
 
 GoalRing::GoalRing(double progress, bool achieved, int size, QWidget* parent)
     : QWidget(parent), m_progress(progress), m_achieved(achieved)
 {
     setFixedSize(size, size);
+}
+
+void GoalRing::setProgress(double progress, bool achieved)
+{
+    if (progress == m_progress && achieved == m_achieved)
+        return;
+    m_progress = progress;
+    m_achieved = achieved;
+    update();
 }
 
 QString GoalRing::centreText() const
@@ -58,16 +79,13 @@ void GoalRing::paintEvent(QPaintEvent*)
     painter.drawText(rect(), Qt::AlignCenter, centreText());
 }
 
-QuickLogInput::QuickLogInput(qint64 maximum, const QString& goal, QWidget* parent)
-    : QWidget(parent), m_maximum(maximum)
+QuickLogInput::QuickLogInput(qint64 maximum, const QString& goal, QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const auto stepButton = [&](int step) {
-        const QString label = (step > 0 ? u"+"_s : QString()) + QString::number(step);
-        auto* button = new QPushButton(label, this);
-        button->setAccessibleName(nameForRow(label, goal));
+        auto* button = new QPushButton((step > 0 ? u"+"_s : QString()) + QString::number(step), this);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(28);
         button->setObjectName(u"quickLogStep"_s);
@@ -80,10 +98,9 @@ QuickLogInput::QuickLogInput(qint64 maximum, const QString& goal, QWidget* paren
     row->addWidget(stepButton(-15));
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"quickLogField"_s);
-    m_field->setPlaceholderText(t(text::kMinutesHint));
-    m_field->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
     m_field->setAlignment(Qt::AlignCenter);
-    m_field->setValidator(new QIntValidator(0, static_cast<int>(maximum), m_field));
+    // Any whole number can be typed: one above the maximum is refused with the reason, not kept from the field.
+    m_field->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), m_field));
     m_field->setFixedHeight(28);
     m_field->setMinimumWidth(48);
     connect(m_field, &QLineEdit::returnPressed, this, &QuickLogInput::submit);
@@ -91,14 +108,24 @@ QuickLogInput::QuickLogInput(qint64 maximum, const QString& goal, QWidget* paren
     row->addWidget(stepButton(15));
     row->addWidget(stepButton(30));
     m_submit = new QPushButton(this);
-    m_submit->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
-    m_submit->setToolTip(t(text::kLogMinutes));
     m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
     m_submit->setFixedSize(28, 28);
     m_submit->setObjectName(u"quickLogSubmit"_s);
     connect(m_submit, &QPushButton::clicked, this, &QuickLogInput::submit);
     row->addWidget(m_submit);
+    setGoal(maximum, goal);
+}
+
+void QuickLogInput::setGoal(qint64 maximum, const QString& goal)
+{
+    m_maximum = maximum;
+    for (QPushButton* step : std::as_const(m_steps))
+        step->setAccessibleName(nameForRow(step->text(), goal));
+    m_field->setPlaceholderText(t(text::kMinutesHint));
+    m_field->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
+    m_submit->setAccessibleName(nameForRow(t(text::kLogMinutes), goal));
+    m_submit->setToolTip(t(text::kLogMinutes));
+    m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
 }
 
 QPushButton* QuickLogInput::stepButton(int step) const
@@ -116,7 +143,7 @@ void QuickLogInput::adjust(int step)
 
 void QuickLogInput::submit()
 {
-    const std::optional<qint64> minutes = goals::quickLogMinutes(m_field->text(), m_maximum);
+    const std::optional<qint64> minutes = goals::typedMinutes(m_field->text());
     if (!minutes)
         return;
     emit logged(*minutes);
@@ -153,72 +180,89 @@ QWidget* figureTile(std::optional<IconName> icon, const QString& value, const QS
     return tile;
 }
 
-QWidget* directionBadge(const Goal& goal, QWidget* parent)
+Pill* directionBadge(const Goal& goal, QWidget* parent)
 {
-    return new Pill(goal.isIncrease() ? u"≥"_s : u"≤"_s,
-                    goal.isIncrease() ? goals::increaseColor() : goals::decreaseColor(), parent);
+    auto* badge = new Pill(QString(), QColor(), parent);
+    showGoalDirection(*badge, goal);
+    return badge;
 }
 
 GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, bool withQuickLog, QWidget* parent)
-    : QFrame(parent), m_goal(goal)
+    : QFrame(parent), m_withQuickLog(withQuickLog)
 {
     setObjectName(u"goalCard"_s);
-    setAccessibleName(goal.title);
-    offerChoice(*this, QAccessible::ListItem, [this] { emit tapped(); },
-                {{t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
     setCursor(Qt::PointingHandCursor);
-    const double progress = evaluation ? evaluation->progress : 0.0;
-    const bool achieved = evaluation && evaluation->achieved;
-    const qint64 current = evaluation ? evaluation->actualMinutes : 0;
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);
-    m_ring = new GoalRing(progress, achieved, 48, this);
+    m_ring = new GoalRing(0.0, false, 48, this);
     row->addWidget(m_ring, 0, Qt::AlignTop);
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
+    m_column = new QVBoxLayout;
+    m_column->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(directionBadge(goal, this));
-    auto* title = new ElidedLabel(goal.title, this);
-    title->setWholeTextTooltip(true);
-    setTextStyle(*title, TextStyle::Strong);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    top->addWidget(title, 1);
-    if (goal.currentStreak > 0) {
-        const QColor orange = goals::decreaseColor();
-        auto* streak = new QFrame(this);
-        streak->setObjectName(u"goalStreak"_s);
-        auto* streakRow = new QHBoxLayout(streak);
-        streakRow->setContentsMargins(6, 2, 8, 2);
-        streakRow->setSpacing(2);
-        auto* flame = new QLabel(streak);
-        flame->setPixmap(renderIconPixmap(IconName::Whatshot, orange, 14));
-        auto* count = new QLabel(QString::number(goal.currentStreak), streak);
-        setTextStyle(*count, TextStyle::CaptionStrong);
-        setTextColor(*count, orange);
-        streakRow->addWidget(flame);
-        streakRow->addWidget(count);
-        top->addWidget(streak);
-    }
-    column->addLayout(top);
+    m_badge = directionBadge(goal, this);
+    top->addWidget(m_badge);
+    m_title = new ElidedLabel(goal.title, this);
+    m_title->setWholeTextTooltip(true);
+    setTextStyle(*m_title, TextStyle::Strong);
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    top->addWidget(m_title, 1);
+    const QColor orange = goals::decreaseColor();
+    m_streak = new QFrame(this);
+    m_streak->setObjectName(u"goalStreak"_s);
+    auto* streakRow = new QHBoxLayout(m_streak);
+    streakRow->setContentsMargins(6, 2, 8, 2);
+    streakRow->setSpacing(2);
+    auto* flame = new QLabel(m_streak);
+    flame->setPixmap(renderIconPixmap(IconName::Whatshot, orange, 14));
+    m_streakCount = new QLabel(m_streak);
+    setTextStyle(*m_streakCount, TextStyle::CaptionStrong);
+    setTextColor(*m_streakCount, orange);
+    streakRow->addWidget(flame);
+    streakRow->addWidget(m_streakCount);
+    top->addWidget(m_streak);
+    m_column->addLayout(top);
+    m_line = new QLabel(this);
+    m_line->setTextFormat(Qt::PlainText);
+    setTextStyle(*m_line, TextStyle::Caption);
+    setTone(*m_line, ColorRole::TextMuted);
+    m_column->addWidget(m_line);
+    row->addLayout(m_column, 1);
+    setGoal(goal, evaluation);
+}
+
+void GoalCard::setGoal(const Goal& goal, std::optional<GoalEvaluation> evaluation)
+{
+    m_goal = goal;
+    setAccessibleName(goal.title);
+    offerChoice(*this, QAccessible::ListItem, [this] { emit tapped(); },
+                {{t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
+    const double progress = evaluation ? evaluation->progress : 0.0;
+    const bool achieved = evaluation && evaluation->achieved;
+    const qint64 current = evaluation ? evaluation->actualMinutes : 0;
+    m_ring->setProgress(progress, achieved);
+    showGoalDirection(*m_badge, goal);
+    m_title->setText(goal.title);
+    m_streak->setVisible(goal.currentStreak > 0);
+    m_streakCount->setText(QString::number(goal.currentStreak));
     m_progressText = QString::number(current) + u" / "_s + QString::number(goal.targetMinutes) + u" "_s
         + t(text::kMinutesUnit);
-    auto* line = new QLabel(m_progressText, this);
-    line->setTextFormat(Qt::PlainText);
-    setTextStyle(*line, TextStyle::Caption);
-    setTone(*line, ColorRole::TextMuted);
-    column->addWidget(line);
-    if (goal.isManual() && withQuickLog) {
+    m_line->setText(m_progressText);
+    const bool logged = goal.isManual() && m_withQuickLog;
+    if (logged && !m_quickLog) {
         m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), goal.title, this);
         m_quickLog->setCursor(Qt::ArrowCursor);
         m_quickLog->setMaximumWidth(380);
         connect(m_quickLog, &QuickLogInput::logged, this, &GoalCard::logged);
-        column->addWidget(m_quickLog);
+        m_column->addWidget(m_quickLog);
+    } else if (!logged && m_quickLog) {
+        delete std::exchange(m_quickLog, nullptr);
+    } else if (m_quickLog) {
+        m_quickLog->setGoal(goals::quickLogMaximum(goal), goal.title);
     }
-    row->addLayout(column, 1);
 }
 
 QString GoalCard::progressText() const

@@ -93,11 +93,11 @@ qint64 quickLogMaximum(const Goal& goal)
     return goal.isWeekly() ? 7 * 24 * 60 : 24 * 60;
 }
 
-std::optional<qint64> quickLogMinutes(const QString& text, qint64 maximum)
+std::optional<qint64> typedMinutes(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok || value < 1 || value > maximum)
+    if (!ok || value < 1)
         return std::nullopt;
     return value;
 }

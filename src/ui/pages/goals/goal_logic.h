@@ -33,8 +33,8 @@ QColor decreaseColor(); // orange
 
 // The most minutes a quick log may record for a goal: a day's minutes for a daily goal, a week's for a weekly one.
 qint64 quickLogMaximum(const Goal& goal);
-// The minutes to log from the field's text, or nothing when it is no whole number from 1 to the maximum.
-std::optional<qint64> quickLogMinutes(const QString& text, qint64 maximum);
+// The minutes typed into a quick log: a whole number above 0, else nothing.
+std::optional<qint64> typedMinutes(const QString& text);
 // After a step button: the value plus the step, kept within 0..maximum.
 qint64 steppedMinutes(qint64 value, int step, qint64 maximum);
 

@@ -78,6 +78,16 @@ inline QString days(qint64 n)
     return QString::number(n) + (isZh() ? QStringLiteral("天") : QStringLiteral(" days"));
 }
 
+// Why a quick log above its period's minutes stores nothing.
+inline QString quickLogAboveLimit(qint64 maximum, bool weekly)
+{
+    const QString n = QString::number(maximum);
+    if (isZh())
+        return (weekly ? QStringLiteral("每周最多可记录 ") : QStringLiteral("每天最多可记录 ")) + n + QStringLiteral(" 分钟");
+    return QStringLiteral("At most ") + n + (weekly ? QStringLiteral(" minutes can be logged for a week")
+                                                    : QStringLiteral(" minutes can be logged for a day"));
+}
+
 inline QString historyTitle(const QString& goalTitle)
 {
     return goalTitle + (isZh() ? QStringLiteral(" — 历史记录") : QStringLiteral(" — History"));

@@ -103,19 +103,30 @@ GoalRow::GoalRow(GoalCard* card, int position, QWidget* parent) : QWidget(parent
     layout->setSpacing(4);
     auto* handle = new QLabel(this);
     handle->setObjectName(u"dragHandle"_s);
-    handle->setAccessibleName(t(text::kDragToReorder));
-    handle->setToolTip(t(text::kDragToReorder));
     handle->setCursor(Qt::SizeAllCursor);
-    QColor faded = palette().color(QPalette::WindowText);
-    faded.setAlphaF(0.45);
-    handle->setPixmap(renderIconPixmap(IconName::DragIndicator, faded, 20));
     handle->setFixedWidth(24);
     handle->installEventFilter(this);
     m_handle = handle;
+    labelHandle();
     layout->addWidget(handle);
     card->setParent(this);
     layout->addWidget(card, 1);
     card->installEventFilter(this);
+}
+
+void GoalRow::labelHandle()
+{
+    m_handle->setAccessibleName(t(text::kDragToReorder));
+    m_handle->setToolTip(t(text::kDragToReorder));
+    QColor faded = palette().color(QPalette::WindowText);
+    faded.setAlphaF(0.45);
+    m_handle->setPixmap(renderIconPixmap(IconName::DragIndicator, faded, 20));
+}
+
+void GoalRow::setGoal(const Goal& goal, std::optional<GoalEvaluation> evaluation)
+{
+    labelHandle();
+    m_card->setGoal(goal, std::move(evaluation));
 }
 
 void GoalRow::resetSwipe()
@@ -313,14 +324,10 @@ void GoalsPage::build()
         goalRow->setParent(parent);
         return goalRow;
     }, m_listStack);
-    // A changed goal's card is made anew and keeps the minutes typed into the one it replaces.
-    m_rowList->setCarryHook([](QWidget* previous, QWidget* made) {
-        QuickLogInput* before = static_cast<GoalRow*>(previous)->card()->quickLog();
-        QuickLogInput* after = static_cast<GoalRow*>(made)->card()->quickLog();
-        if (before && after) {
-            after->field()->setText(before->field()->text());
-            after->field()->setCursorPosition(before->field()->cursorPosition());
-        }
+    // A changed goal's card shows it in place, also while minutes are typed into its quick log.
+    m_rowList->setUpdateHook([this](QWidget* goalRow, int index) {
+        const GoalListRow& row = m_model.rowAt(index);
+        static_cast<GoalRow*>(goalRow)->setGoal(row.goal, row.evaluation);
     });
     m_rowList->setPlacedHook([](QWidget* goalRow, int index) { static_cast<GoalRow*>(goalRow)->setPosition(index); });
     m_rowList->setMargins({16, 8, 16, 80});
@@ -408,7 +415,7 @@ QWidget* GoalsPage::buildRow(int index)
 {
     const GoalListRow& row = m_model.rowAt(index);
     const QString id = row.goal.id.value_or(QString());
-    auto* card = new GoalCard(row.goal, row.evaluation, row.goal.isManual());
+    auto* card = new GoalCard(row.goal, row.evaluation, true);
     auto* goalRow = new GoalRow(card, index);
     connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
     connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
@@ -582,6 +589,14 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
 
 void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
 {
+    const int index = m_model.rowOf(goalId);
+    if (index < 0)
+        return;
+    const Goal& goal = m_model.rowAt(index).goal;
+    if (const qint64 maximum = goals::quickLogMaximum(goal); minutes > maximum) {
+        SnackBar::show(this, {text::quickLogAboveLimit(maximum, goal.isWeekly()), SnackMessage::Kind::Error});
+        return;
+    }
     spawn(logTypedMinutes(goalId, minutes), u"logGoalMinutes"_s);
 }
 

@@ -30,6 +30,8 @@ class GoalRow final : public QWidget {
 public:
     GoalRow(GoalCard* card, int position, QWidget* parent = nullptr);
     GoalCard* card() const { return m_card; }
+    // Shows the goal as it is now, in the language and colours shown, in place (the card keeps what is typed).
+    void setGoal(const Goal& goal, std::optional<GoalEvaluation> evaluation);
     int position() const { return m_position; }
     void setPosition(int position) { m_position = position; }
     void resetSwipe();
@@ -43,9 +45,10 @@ protected:
 
 private:
     void startDrag();
+    void labelHandle();
 
     GoalCard* m_card;
-    QWidget* m_handle;
+    QLabel* m_handle;
     int m_position;
     std::optional<QPointF> m_press;
     bool m_swiping = false;
@@ -61,8 +64,8 @@ using GoalListModel = KeyedListModel<GoalListRow>;
 
 // The goals tab: filter chips, the goal cards (drag to reorder, swipe to delete, quick log on manual goals,
 // tap for the detail sheet), and goals made by the dialog or from a template. The cards follow a model updated
-// by goal id: a reload, a sync or another card's log rebuilds only the cards whose goal or progress changed, and
-// a rebuilt card keeps the minutes typed into its quick log.
+// by goal id: a reload, a sync or a log shows the cards whose goal or progress changed anew in place, so that each
+// card shows what is stored while the minutes typed into its quick log, and the focus, stay.
 class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
