@@ -818,6 +818,58 @@ TEST_P(PendingActionAtSignIn, IsCarriedOutAtTheSignIn)
 
 INSTANTIATE_TEST_SUITE_P(Actions, PendingActionAtSignIn, ::testing::Values("wipe", "logout"));
 
+// A logout of this device left pending beside a newer wipe: only the wipe is carried out, and the logout is settled
+// with it, so that it never ends a later session here. When closing them is lost on the network, both stay pending
+// and a later check carries the wipe out and settles both; once closed, nothing runs again.
+class SupersededPendingAction : public AccountDataRemote, public ::testing::WithParamInterface<int> {
+protected:
+    QStringList serverActions() const
+    {
+        QStringList actions;
+        for (const QJsonObject& row : server->rows(u"device_security_actions"_s))
+            actions.append(row[u"action_type"_s].toString() + u' ' + row[u"status"_s].toString());
+        return actions;
+    }
+    qsizetype closings() const
+    {
+        const QList<test::StandinRequest> requests = server->requests();
+        return std::count_if(requests.begin(), requests.end(), [](const test::StandinRequest& request) {
+            return request.method == u"PATCH"_s && request.path.startsWith(u"/rest/v1/device_security_actions"_s);
+        });
+    }
+};
+
+TEST_P(SupersededPendingAction, IsSettledWithTheNewestAndLeavesTheNextSignInAlone)
+{
+    const int lostClosings = GetParam();
+    const QString ann = signIn();
+    addTask(u"Ann 1"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(ann) == QStringList{u"Ann 1"_s}; }));
+    for (const auto& [type, age] : {std::pair{"logout", 60'000}, std::pair{"wipe", 0}})
+        server->insertRow(u"device_security_actions"_s,
+                          {{"user_id", ann}, {"target_device_id", kDeviceId}, {"action_type", type},
+                           {"status", "pending"}, {"requested_at", clock().nowMs() - age}});
+    server->failNext(u"PATCH /rest/v1/device_security_actions"_s, 0, {}, lostClosings);
+
+    restart(); // its security check
+    ASSERT_TRUE(passMinutes(6)); // and the later ones
+    ASSERT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_EQ(serverActions(), (QStringList{u"logout executed"_s, u"wipe executed"_s}));
+    EXPECT_EQ(count(u"tasks"_s, u"title = 'Ann 1'"_s), 0) << "wiped";
+
+    signInAs(u"ann@example.com"_s);
+    addTask(u"Ann 2"_s);
+    test::waitForSpawnedTasks(); // the sign-in's security check
+    ASSERT_TRUE(passMinutes(6)); // and a periodic one
+    EXPECT_FALSE(client->currentUserId().isEmpty()) << "signed out again after the sign-in";
+    EXPECT_EQ(count(u"tasks"_s, u"title = 'Ann 2'"_s), 1) << "cleared again after the sign-in";
+    EXPECT_EQ(closings(), lostClosings + 1) << "an action carried out after the wipe";
+    EXPECT_EQ(questions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LostClosings, SupersededPendingAction, ::testing::Values(0, 1));
+
 // The user signs out, and in as another account, while the first sync after launch is under way: the new account
 // is asked about the former one's data as at any other time, instead of staying held with no question.
 TEST_F(AccountDataRemote, AnotherAccountSigningInDuringTheFirstSyncAfterLaunchIsAsked)

@@ -178,8 +178,8 @@ TEST_F(DeviceRegistryTest, AnotherUsersDevicesActionsAndRowsAreRefused)
     EXPECT_EQ(runTask(devices->getDeviceList()).size(), 1); // only our own
 }
 
-// The pending action of the newest request is carried out: data cleared first, then the action closed, then
-// the sign-out, which the listener sees as the user's own.
+// The pending action of the newest request is carried out: data cleared first, then the action closed with the
+// older pending one, then the sign-out, which the listener sees as the user's own.
 TEST_F(DeviceRegistryTest, RemoteWipeClearsThenClosesTheActionThenSignsOut)
 {
     signIn();
@@ -207,9 +207,11 @@ TEST_F(DeviceRegistryTest, RemoteWipeClearsThenClosesTheActionThenSignsOut)
     EXPECT_TRUE(client->currentUserId().isEmpty());
     const QList<QJsonObject> actions = server->rows(u"device_security_actions"_s);
     ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0].value(u"status"_s).toString(), u"pending"_s); // the older logout stays
     EXPECT_EQ(actions[1].value(u"action_type"_s).toString(), u"wipe"_s);
-    EXPECT_GT(actions[1].value(u"executed_at"_s).toDouble(), 0);
+    for (const QJsonObject& action : actions) { // the older logout is settled with it
+        EXPECT_EQ(action.value(u"status"_s).toString(), u"executed"_s);
+        EXPECT_GT(action.value(u"executed_at"_s).toDouble(), 0);
+    }
 }
 
 TEST_F(DeviceRegistryTest, AWipeWhoseClearingFailsStaysPendingAndRunsAtTheNextCheck)

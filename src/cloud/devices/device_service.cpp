@@ -210,37 +210,46 @@ QCoro::Task<> DeviceService::requestRemoteLogout(QString targetDeviceId)
     co_await requestSecurityAction(u"logout"_s, std::move(targetDeviceId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceService::checkPendingSecurityAction(AskedSession& asked,
-                                                                                  QString deviceId)
+QCoro::Task<std::optional<PendingSecurityAction>> DeviceService::checkPendingSecurityAction(AskedSession& asked,
+                                                                                            QString deviceId)
 {
     const QString userId = asked.userId();
     if (userId.isEmpty())
         co_return std::nullopt;
     try {
-        Query newestPending = Query()
-                                  .eq(u"user_id"_s, userId)
-                                  .eq(u"target_device_id"_s, deviceId)
-                                  .eq(u"status"_s, u"pending"_s)
-                                  .order(u"requested_at"_s, false, Query::Nulls::Last)
-                                  .limit(1);
-        const QJsonArray rows = co_await asked.rest().select(kSecurityActions, std::move(newestPending));
-        if (!rows.isEmpty())
-            co_return rows.first().toObject();
+        Query pendingNewestFirst = Query()
+                                       .eq(u"user_id"_s, userId)
+                                       .eq(u"target_device_id"_s, deviceId)
+                                       .eq(u"status"_s, u"pending"_s)
+                                       .order(u"requested_at"_s, false, Query::Nulls::Last);
+        const QJsonArray rows = co_await asked.rest().select(kSecurityActions, std::move(pendingNewestFirst));
+        if (!rows.isEmpty()) {
+            PendingSecurityAction pending{rows.first().toObject(), {}};
+            for (qsizetype i = 1; i < rows.size(); ++i)
+                pending.supersededIds.append(rows[i][u"id"_s].toString());
+            co_return pending;
+        }
     } catch (const std::exception& e) {
         print(u"DeviceService: checkPendingSecurityAction failed: "_s, e);
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> DeviceService::markSecurityActionExecuted(AskedSession& asked, QString actionId)
+QCoro::Task<bool> DeviceService::markSecurityActionExecuted(AskedSession& asked, QString actionId,
+                                                            QStringList supersededIds)
 {
     try {
         const QJsonObject changes{{u"status"_s, u"executed"_s}, {u"executed_at"_s, m_clock.nowMs()}};
-        // Closed while the sign-out it asked for holds the account's calls: it carries nothing of the local data.
-        const QJsonArray written = co_await asked.rest().update(kSecurityActions, changes,
-                                                                Query().eq(u"id"_s, actionId));
-        if (!written.isEmpty())
-            co_return true;
+        QVariantList ids{actionId};
+        for (const QString& id : supersededIds)
+            ids.append(id);
+        // One update: the action is never closed without the ones it supersedes. Closed while the sign-out it
+        // asked for holds the account's calls: it carries nothing of the local data.
+        const QJsonArray written = co_await asked.rest().update(kSecurityActions, changes, Query().in(u"id"_s, ids));
+        for (const QJsonValue& row : written) {
+            if (row[u"id"_s].toString() == actionId)
+                co_return true;
+        }
         qDebug().noquote() << u"DeviceService: markSecurityActionExecuted failed: no such action"_s;
     } catch (const std::exception& e) {
         print(u"DeviceService: markSecurityActionExecuted failed: "_s, e);

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +14,13 @@ namespace orvane {
 class AskedSession;
 class BackendClient;
 class Clock;
+
+// The newest pending wipe or logout of a device, and the ids of the older pending ones it supersedes: they are
+// closed with it, so that none of them is carried out after it.
+struct PendingSecurityAction {
+    QJsonObject newest;
+    QStringList supersededIds;
+};
 
 // The signed-in user's device registry (table "user_devices"), login history, device aliases and merging, and
 // the remote wipe and logout requests (table "device_security_actions"). Reads shown to the user and
@@ -33,11 +41,13 @@ public:
     QCoro::Task<> updateDeviceAlias(QString deviceId, std::optional<QString> alias);
     QCoro::Task<> requestRemoteWipe(QString targetDeviceId);
     QCoro::Task<> requestRemoteLogout(QString targetDeviceId);
-    // The newest pending action for this device of the user of `asked`, or none; read with that session's token.
-    QCoro::Task<std::optional<QJsonObject>> checkPendingSecurityAction(AskedSession& asked, QString deviceId);
-    // Closes the action with the token of `asked` only. False (printed) when the backend did not close the action,
-    // so that a caller never takes it for closed.
-    QCoro::Task<bool> markSecurityActionExecuted(AskedSession& asked, QString actionId);
+    // The pending actions for this device of the user of `asked`, or none; read with that session's token.
+    QCoro::Task<std::optional<PendingSecurityAction>> checkPendingSecurityAction(AskedSession& asked,
+                                                                                 QString deviceId);
+    // Closes the action, and in the same update the ones it supersedes, with the token of `asked` only. False
+    // (printed) when the backend did not close the action, so that a caller never takes it for closed.
+    QCoro::Task<bool> markSecurityActionExecuted(AskedSession& asked, QString actionId,
+                                                 QStringList supersededIds = {});
 
     static DeviceOverview overviewFromRow(const QJsonObject& row);
 

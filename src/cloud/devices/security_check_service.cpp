@@ -31,21 +31,23 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
     AskedSession asked(m_client);
     try {
         DeviceService devices(m_client, m_clock);
-        const auto action = co_await devices.checkPendingSecurityAction(asked, m_deviceId);
-        if (!action)
+        const auto pending = co_await devices.checkPendingSecurityAction(asked, m_deviceId);
+        if (!pending)
             co_return;
         asked.ensureCurrent(u"security check"_s);
-        const QString type = action->value(u"action_type"_s).toString();
-        const QString id = action->value(u"id"_s).toString();
+        const QString type = pending->newest.value(u"action_type"_s).toString();
+        const QString id = pending->newest.value(u"id"_s).toString();
         qDebug().noquote() << u"SecurityCheckService: executing "_s + type + u" for device "_s + m_deviceId;
         const bool wipe = type == u"wipe"_s;
         if (!wipe && type != u"logout"_s)
             co_return; // unknown to this version: left pending
         // Both end the session with the local data. Done first, closed second: a clearing that fails leaves the
         // action pending for the next check. Closed before the sign-out, after which this device can no longer
-        // write the backend.
+        // write the backend; the older pending actions are closed with it, or one of them would end the next session.
         const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut,
-                                      [this, &asked, id] { return closeAction(asked, id); }};
+                                      [this, &asked, id, superseded = pending->supersededIds] {
+                                          return closeAction(asked, id, superseded);
+                                      }};
         co_await signOut.run(asked);
         qDebug().noquote() << (wipe ? u"SecurityCheckService: wipe completed"_s
                                     : u"SecurityCheckService: logout completed"_s);
@@ -56,10 +58,10 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
     }
 }
 
-QCoro::Task<> SecurityCheckService::closeAction(AskedSession& asked, QString id)
+QCoro::Task<> SecurityCheckService::closeAction(AskedSession& asked, QString id, QStringList supersededIds)
 {
     DeviceService devices(m_client, m_clock);
-    if (!co_await devices.markSecurityActionExecuted(asked, id))
+    if (!co_await devices.markSecurityActionExecuted(asked, id, std::move(supersededIds)))
         throw std::runtime_error("the action could not be marked executed");
 }
 
