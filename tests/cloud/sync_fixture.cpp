@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
@@ -223,7 +224,9 @@ bool SyncTest::settle(const std::function<bool()>& busy)
         for (int round = 0; round < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
              ++round) {
         }
-        if (!busy())
+        // An answer parsed on the thread pool resumes its caller through an event posted just before the pool's
+        // thread finishes: once nothing is busy, the events are looked at once more before the devices count as idle.
+        if (!busy() && !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
             return true;
         if (deadline.hasExpired())
             return false;
@@ -233,6 +236,8 @@ bool SyncTest::settle(const std::function<bool()>& busy)
 
 bool SyncTest::devicesAreBusy() const
 {
+    if (QThreadPool::globalInstance()->activeThreadCount() > 0)
+        return true; // a large answer is being parsed (bulky_json.h)
     int awaited = 0;
     for (const auto& device : devices) {
         if (device->worker.pendingJobs() > 0)

@@ -86,7 +86,7 @@ protected:
     void passTime(qint64 ms);
     // Some device waits for something other than its clock: a job of its worker, or an answer that the stand-in
     // gives as soon as it can (to a request, the realtime socket's opening, a channel's join or leave), which is
-    // one more than it keeps back on purpose.
+    // one more than it keeps back on purpose, or the parsing of a large answer.
     bool devicesAreBusy() const;
     // Runs the event loop until nothing is queued in it and `busy` no longer holds; false after 30 s.
     static bool settle(const std::function<bool()>& busy);
