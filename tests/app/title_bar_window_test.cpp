@@ -205,10 +205,14 @@ TEST_F(TitleBarWindowTest, AFilePickerBlocksTheWholeWindowUntilItIsAnswered)
     EXPECT_TRUE(selectFile->isEnabled());
 }
 
-// The guide ends with "Skip for Now" pressed with the keys: they go from it straight into the app that shows, not
-// through the title bar on the way, which a reader would announce.
-TEST_F(TitleBarWindowTest, TheKeysGoFromTheGuideStraightIntoTheApp)
+// The guide ends with "Skip for Now" pressed with the keys (Space or Return): they go from it straight to a control
+// that shows in the app, the rail's Home, and not through the title bar on the way, nor onto a control that does not
+// show (the narrow window's bottom bar), where a reader finds nothing focused and Tab goes on from a hidden place.
+class GuideEndedByKeys : public TitleBarWindowTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(GuideEndedByKeys, TheKeysGoStraightToTheRailsHome)
 {
+    window->resize(1200, 800);
     root->onFirstFrame();
     settleStoreJobs();
     auto* guide = qobject_cast<OnboardingPage*>(root->currentPage());
@@ -220,13 +224,34 @@ TEST_F(TitleBarWindowTest, TheKeysGoFromTheGuideStraightIntoTheApp)
     skip->setFocus(Qt::TabFocusReason);
     const test::KeysReached reached;
 
-    QTest::keyClick(skip, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { settleStoreJobs(); return root->shell() && root->currentPage() == root->shell(); },
-                                30000));
+    QTest::keyClick(skip, GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settleStoreJobs();
+        return root->shell() && root->currentPage() == root->shell();
+    }, 30000));
+    QCoreApplication::processEvents();
     const QList<QWidget*> controls = reached.controls();
     ASSERT_EQ(controls.size(), 1) << reached.names();
-    EXPECT_TRUE(controls.first() && root->shell()->isAncestorOf(controls.first())) << reached.names();
+    QWidget* home = controls.first();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), home) << reached.names();
+    EXPECT_TRUE(root->shell()->isAncestorOf(home)) << reached.names();
+    EXPECT_TRUE(home->isVisible() && !home->size().isEmpty()) << "a control that does not show: " << reached.names();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(home);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(home->objectName(), u"railDestination0"_s);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Home"_s);
+    EXPECT_TRUE(node->role() == QAccessible::Button || node->role() == QAccessible::CheckBox) << node->role();
+    EXPECT_FALSE(node->state().invisible || node->state().offscreen);
+    QTest::keyClick(home, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->accessibleName(), u"Tasks"_s) << "Tab from Home goes on to the next destination";
+    EXPECT_EQ(next->parentWidget(), home->parentWidget()) << "of the same bar";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, GuideEndedByKeys, ::testing::Values(Qt::Key_Space, Qt::Key_Return),
+                         [](const auto& info) { return info.param == Qt::Key_Space ? "Space" : "Return"; });
 
 TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadThere)
 {

@@ -45,6 +45,7 @@
 #include <QWheelEvent>
 
 #include <future>
+#include <optional>
 
 #include <algorithm>
 #include <vector>
@@ -95,6 +96,23 @@ public:
     {
         TaskTableRow* note = row(u"Note 00"_s);
         return note ? qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget()) : nullptr;
+    }
+    // The board, 1280 px wide, with Plan in Life besides Work's tasks: two columns, each filled with its category
+    // choice and its cards. Null where it does not fill.
+    TaskKanbanView* showFilledBoard()
+    {
+        addTask({.title = u"Plan"_s, .parent = life});
+        show(1280);
+        page->viewToggle()->click();
+        auto* board = find<TaskKanbanView>();
+        const bool filled = board && QTest::qWaitFor([&] {
+            settle();
+            const QList<KanbanColumn*> columns = board->columns();
+            return columns.size() == 2 && std::ranges::all_of(columns, [](KanbanColumn* column) {
+                       return column->dropdown() && column->dropdown()->box() && !column->cards().isEmpty();
+                   });
+        }, 5000);
+        return filled ? board : nullptr;
     }
     // Lets the loads and writes under way finish (their jobs run on the database worker), the bus tell of the
     // writes, and what they queued run.
@@ -1341,23 +1359,82 @@ TEST_F(TaskPageTest, DownAndUpGoARowAtATimeToTheSameControlAndShowIt)
     AppTheme::apply(*qApp, false);
 }
 
+// Down and Up from a row's check box keep to the check boxes: a locked task's, which cannot be ticked, is passed
+// over; where no row further on has one that can, the keys go to the next row and, from there, back to the check
+// boxes. Each press tells a reader of one control, shown, named by its task.
+TEST_F(TaskPageTest, DownAndUpFromACheckBoxPassLockedTasksAndKeepToTheCheckBoxes)
+{
+    test::LanguageGuard english(Language::English);
+    addTask({.title = u"Agenda"_s, .parent = work, .createdMinutesAgo = 5});
+    addTask({.title = u"Budget"_s, .parent = work, .createdMinutesAgo = 4, .locked = true});
+    show(1000);
+    TaskTableRow* draftRow = row(u"Draft"_s);
+    ASSERT_NE(draftRow, nullptr);
+    auto* list = qobject_cast<VirtualRowList*>(draftRow->parentWidget()->parentWidget());
+    ASSERT_NE(list, nullptr);
+    QList<TaskTableRow*> rows;
+    for (int i = 0; i < list->rows().size(); ++i)
+        rows << static_cast<TaskTableRow*>(list->widgetAt(i));
+    ASSERT_EQ(rows.size(), 4);
+    const auto locked = [&](int i) { return rows[i]->summary().task.isLocked; };
+    const auto boxOf = [&](int i) { return rows[i]->findChild<QCheckBox*>(); };
+    ASSERT_TRUE(locked(0) || locked(3)) << "a locked task at one end"; // Contract or Budget, as the list sorts them
+    ASSERT_TRUE(locked(1) || locked(2)) << "and one between";
+
+    // Where one press leads from row `at`, in the check boxes' column: the next row with a box that can be ticked,
+    // else the next row itself; none at the end.
+    struct Place {
+        int row;
+        bool onBox;
+    };
+    const auto pressFrom = [&](int at, bool down) -> std::optional<Place> {
+        const int step = down ? 1 : -1;
+        for (int i = at + step; i >= 0 && i < rows.size(); i += step)
+            if (!locked(i))
+                return Place{i, true};
+        if (at + step < 0 || at + step >= rows.size())
+            return std::nullopt;
+        return Place{at + step, false};
+    };
+    Place at{locked(0) ? 1 : 0, true};
+    test::focusInActiveWindow(*boxOf(at.row));
+    const auto press = [&](bool down) {
+        const std::optional<Place> expected = pressFrom(at.row, down);
+        test::FocusRecorder told;
+        QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
+        settle();
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        if (!expected) {
+            EXPECT_TRUE(told.taken.isEmpty()) << "the keys move at the end";
+            return;
+        }
+        at = *expected;
+        const QString title = rows[at.row]->summary().task.title;
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_EQ(told.taken, QList<QWidget*>{now}) << "what a reader is told";
+        EXPECT_TRUE(now == rows[at.row] || rows[at.row]->isAncestorOf(now)) << "in another row";
+        EXPECT_EQ(now, at.onBox ? static_cast<QWidget*>(boxOf(at.row)) : rows[at.row]);
+        EXPECT_TRUE(now->isVisible() && !now->size().isEmpty());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(QAccessible::Name), title);
+        EXPECT_EQ(node->role(), at.onBox ? QAccessible::CheckBox : QAccessible::ListItem);
+        EXPECT_TRUE(node->state().focused);
+    };
+    for (const bool down : {true, true, true, false, false, false, false, true, true}) {
+        SCOPED_TRACE(down ? "Down" : "Up");
+        ASSERT_NO_FATAL_FAILURE(press(down));
+    }
+}
+
 // On the board, each column's category choice comes before its cards in the Tab order, as it stands above them, and
 // keeps that place when it is made again (in another language): Tab goes column by column, each top to bottom.
 TEST_F(TaskPageTest, TabReachesEachColumnsCategoryChoiceBeforeItsCards)
 {
     test::LanguageGuard english(Language::English);
-    addTask({.title = u"Plan"_s, .parent = life});
-    show(1280);
-    page->viewToggle()->click();
-    auto* board = find<TaskKanbanView>();
+    TaskKanbanView* board = showFilledBoard();
     ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        settle();
-        const QList<KanbanColumn*> columns = board->columns();
-        return columns.size() == 2 && std::ranges::all_of(columns, [](KanbanColumn* column) {
-                   return column->dropdown() && column->dropdown()->box() && !column->cards().isEmpty();
-               });
-    }, 5000));
     for (const Language language : {Language::English, Language::Chinese}) {
         SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
         if (language == Language::Chinese) {
@@ -1381,6 +1458,48 @@ TEST_F(TaskPageTest, TabReachesEachColumnsCategoryChoiceBeforeItsCards)
             EXPECT_GT(chain.indexOf(stops.first()), before) << "a column's stops among those of the one before";
             before = chain.indexOf(stops.last());
         }
+    }
+}
+
+// A reader going through the board with Tab hears each column's add field by its column, in either language, and
+// meets the cards round the controls as groups named by their tasks, never as windows of their own.
+TEST_F(TaskPageTest, TheBoardsAddFieldsNameTheirColumnsAndItsCardsAreGroups)
+{
+    TaskKanbanView* board = showFilledBoard();
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        Language language;
+        QStringList fields; // as the columns stand
+    };
+    const Case cases[] = {{Language::English, {u"Add task to Work..."_s, u"Add task to Life..."_s}},
+                          {Language::Chinese, {u"添加任务到 Work..."_s, u"添加任务到 Life..."_s}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == Language::English ? "English" : "Chinese");
+        test::LanguageGuard language(c.language);
+        test::switchLanguage(*page, c.language);
+        settle();
+        QList<KanbanColumn*> columns = board->columns();
+        std::ranges::sort(columns, {}, [](const KanbanColumn* column) { return column->x(); });
+        QStringList fields;
+        QStringList cards;
+        for (const test::NamedStop& stop : test::namedTabStops(*columns.first(), 40)) {
+            if (!board->isAncestorOf(stop.stop))
+                break;
+            if (qobject_cast<QLineEdit*>(stop.stop))
+                fields << stop.name;
+            for (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop.stop)->parent();
+                 node && node->object() != page.get(); node = node->parent()) {
+                EXPECT_NE(node->role(), QAccessible::Border) << "a window round " << stop.name.toStdString();
+                EXPECT_NE(node->role(), QAccessible::Window) << "a window round " << stop.name.toStdString();
+                if (auto* card = qobject_cast<DraggableTaskCard*>(node->object())) {
+                    EXPECT_TRUE(node->role() == QAccessible::Grouping || node->role() == QAccessible::ListItem);
+                    if (!cards.contains(node->text(QAccessible::Name)))
+                        cards << node->text(QAccessible::Name);
+                }
+            }
+        }
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(cards, (QStringList{u"Contract"_s, u"Draft"_s, u"Plan"_s})) << "the cards, named by their tasks";
     }
 }
 
@@ -1684,8 +1803,20 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
     settle();
     const QList<QWidget*> controls = reached.controls();
     ASSERT_EQ(controls.size(), 1) << reached.names();
-    ASSERT_TRUE(controls.first());
-    EXPECT_TRUE(controls.first()->isVisible() && page.isAncestorOf(controls.first())) << reached.names();
+    QWidget* control = controls.first();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    EXPECT_TRUE(control->isVisible() && !control->size().isEmpty() && page.isAncestorOf(control)) << reached.names();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << reached.names();
+    if (GetParam()) { // the board's first control, above the first column's add field
+        QList<KanbanColumn*> columns = page.findChild<TaskKanbanView*>()->columns();
+        std::ranges::sort(columns, {}, [](const KanbanColumn* column) { return column->x(); });
+        ASSERT_NE(columns.first()->dropdown(), nullptr);
+        EXPECT_EQ(control, columns.first()->dropdown()->box()) << reached.names();
+        EXPECT_EQ(node->role(), QAccessible::ComboBox);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TasksWithoutCategories, ::testing::Bool(),

@@ -37,8 +37,10 @@ QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* o
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1StringView("QWidget"))
         return new InViewAccessibleWidget(widget);
+    // A frame here draws a card or a panel round controls: a group. Qt's role for it, a border, reaches a screen
+    // reader as a frame, which it presents as a window of its own.
     if (className == QLatin1StringView("QFrame"))
-        return new InViewAccessibleWidget(widget, QAccessible::Border);
+        return new InViewAccessibleWidget(widget, QAccessible::Grouping);
     return nullptr;
 }
 

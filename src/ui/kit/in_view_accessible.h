@@ -18,7 +18,8 @@ public:
 };
 
 // The node of a plain widget or frame (a named group of controls, a card), as Qt would make it but told off screen
-// while scrolled away; null for every other class name Qt's factory asks about.
+// while scrolled away, and a frame a group, not a window to a reader; null for every other class name Qt's factory
+// asks about.
 QAccessibleInterface* inViewPlainAccessible(const QString& className, QObject* object);
 
 // Whether `widget` lies wholly outside what a scroll area it sits in shows.

@@ -24,12 +24,35 @@ QList<QWidget*> stopsIn(QWidget& part)
     return stops;
 }
 
+// Whether `control`, inside `part`, shows with it: on screen, with room to show, where the part is; else as far as
+// can be told before the part shows.
+bool showsWith(const QWidget& control, const QWidget& part)
+{
+    return control.isVisibleTo(&part) && (!part.isVisible() || !control.size().isEmpty());
+}
+
+bool takesTheKeysIn(const QWidget& control, const QWidget& part)
+{
+    return (control.focusPolicy() & Qt::TabFocus) && control.isEnabled() && showsWith(control, part);
+}
+
+// Shows `coming` where `leaving` stands, before the swap: what a part shows may hang on its size (a rail on a wide
+// window, a bar on a narrow one), so it is known only once the part is up, at its size.
+void bringUpInPlaceOf(QWidget& coming, const QWidget& leaving)
+{
+    if (coming.isVisible() || coming.isWindow() || !leaving.isVisible())
+        return;
+    if (coming.parentWidget() == leaving.parentWidget())
+        coming.setGeometry(leaving.geometry());
+    coming.show();
+}
+
 } // namespace
 
 QWidget* firstShownTabStop(QWidget& holder)
 {
     for (QWidget* w = holder.nextInFocusChain(); w && w != &holder; w = w->nextInFocusChain())
-        if (holder.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&holder) && w->isEnabled())
+        if (holder.isAncestorOf(w) && takesTheKeysIn(*w, holder))
             return w;
     return nullptr;
 }
@@ -37,7 +60,7 @@ QWidget* firstShownTabStop(QWidget& holder)
 QWidget* previousShownTabStop(QWidget& part)
 {
     for (QWidget* w = part.previousInFocusChain(); w && w != &part; w = w->previousInFocusChain())
-        if (!part.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+        if (!part.isAncestorOf(w) && w->isVisible() && takesTheKeysIn(*w, *w))
             return w;
     return nullptr;
 }
@@ -49,9 +72,9 @@ void swapKeepingKeys(QWidget& holder, QWidget& leaving, QWidget& coming, const s
     QWidget* next = nullptr;
     if (focused && (focused == &leaving || leaving.isAncestorOf(focused))) {
         // Before `leaving` hides: the keys go straight where they end, and nowhere in between.
+        bringUpInPlaceOf(coming, leaving);
         QWidget* remembered = how.backWhereTheyWere ? coming.focusWidget() : nullptr;
-        if (remembered && remembered != &coming && (remembered->focusPolicy() & Qt::TabFocus)
-            && remembered->isVisibleTo(&coming) && remembered->isEnabled())
+        if (remembered && remembered != &coming && takesTheKeysIn(*remembered, coming))
             next = remembered;
         if (!next)
             next = firstShownTabStop(coming);

@@ -24,10 +24,11 @@ void chainTabStops(const QList<QWidget*>& parts);
 //     takeTabPlace(*row, *m_row);
 void takeTabPlace(QWidget& made, QWidget& replaced);
 
-// The first control inside `holder` that Tab stops at and that shows with it, or none.
-QWidget* firstShownTabStop(QWidget& holder);
-// The control that Shift+Tab from `part` stops at: the last one before it in the window's Tab order that shows, or
+// The first control inside `holder` that Tab stops at and that shows with it (with room, where it is on screen), or
 // none.
+QWidget* firstShownTabStop(QWidget& holder);
+// The control that Shift+Tab from `part` stops at: the last one before it in the window's Tab order that shows, with
+// room, or none.
 QWidget* previousShownTabStop(QWidget& part);
 
 // How keys cross a swap of parts, for parts that come back (a page's faces).
@@ -39,7 +40,8 @@ struct KeysAcrossSwap {
 // Runs `swap`, which hides `leaving` for `coming` in its place inside `holder`. Keys held in `leaving` go, before it
 // hides, to the first control of `coming`, or, where it has none, to the control before `holder` (parts made later may
 // stand anywhere in the Tab order), as `how` allows; and to nothing in between: a part that hides holding the keys
-// sends them on round the window, past the title bar, where a reader announces them.
+// sends them on round the window, past the title bar, where a reader announces them. They go only to a control that
+// shows, with room: `coming` comes up where `leaving` stands first, as what it shows may hang on its size.
 //
 //     swapKeepingKeys(*this, *m_content, *content, [&] { m_content->hide(); });
 void swapKeepingKeys(QWidget& holder, QWidget& leaving, QWidget& coming, const std::function<void()>& swap,

@@ -58,28 +58,33 @@ QString nameOf(const QWidget& control)
     return button ? button->text() : QString();
 }
 
-// The control of a remade row that stands for `control` of the row it replaces (`before` and `after` are the two
-// rows' stops): the one of the same kind, object name and name, else the one of the same kind at the same place
-// among those of its kind; none where the new row has no such control.
-QWidget* counterpart(const QWidget& control, const QList<QWidget*>& before, const QList<QWidget*>& after)
+} // namespace
+
+VirtualRowList::RowColumn::RowColumn(const QWidget& control, const QList<QWidget*>& stops)
+    : kind(control.metaObject()), objectName(control.objectName()), name(nameOf(control))
 {
-    const auto sameKind = [&control](const QWidget* w) { return w->metaObject() == control.metaObject(); };
-    const auto same = std::ranges::find_if(after, [&](const QWidget* w) {
-        return sameKind(w) && w->objectName() == control.objectName() && nameOf(*w) == nameOf(control);
-    });
-    if (same != after.end())
-        return *same;
-    qsizetype place = 0;
-    for (const QWidget* w : before) {
+    for (const QWidget* w : stops) {
         if (w == &control)
             break;
-        place += sameKind(w) ? 1 : 0;
+        place += w->metaObject() == kind ? 1 : 0;
     }
-    for (QWidget* w : after)
-        if (sameKind(w) && place-- == 0)
+}
+
+QWidget* VirtualRowList::RowColumn::in(const QList<QWidget*>& stops) const
+{
+    const auto same = std::ranges::find_if(stops, [this](const QWidget* w) {
+        return w->metaObject() == kind && w->objectName() == objectName && nameOf(*w) == name;
+    });
+    if (same != stops.end())
+        return *same;
+    qsizetype left = place;
+    for (QWidget* w : stops)
+        if (w->metaObject() == kind && left-- == 0)
             return w;
     return nullptr;
 }
+
+namespace {
 
 // Whether the keys are in the widget or one of its parts.
 bool holdsFocus(const QWidget& widget)
@@ -545,18 +550,41 @@ bool VirtualRowList::stepFocus(bool down)
     for (QWidget* control : std::as_const(before))
         if (control == focus || control->isAncestorOf(focus))
             held = control;
-    const int index = m_indexOf.value(key) + (down ? 1 : -1);
-    if (index < 0 || index >= m_rows.size()) {
-        showRow(m_indexOf.value(key)); // the first or the last row: it stays, shown whole
+    const int from = m_indexOf.value(key);
+    const int step = down ? 1 : -1;
+    if (from + step < 0 || from + step >= m_rows.size()) {
+        showRow(from); // the first or the last row: it stays, shown whole
         return true;
     }
-    QWidget* next = showRow(index);
-    if (!next)
-        return true;
-    QList<QWidget*> after;
-    collectFocusStops(*next, after);
-    QWidget* same = held ? counterpart(*held, before, after) : nullptr;
-    QWidget* target = same && firstTakingTab({same}) ? same : firstTakingTab(after);
+    // The keys keep their column: the same control of the next row that has it taking the keys (a locked task's
+    // check box does not), past those without; where none has, they go to the next row and come back to the column
+    // after it.
+    std::optional<RowColumn> column;
+    if (m_keptColumn && m_keptColumn->second && m_keptColumn->second == focus)
+        column = m_keptColumn->first;
+    else if (held)
+        column.emplace(*held, before);
+    m_keptColumn.reset();
+    QWidget* target = nullptr;
+    for (int index = from + step; column && !target && index >= 0 && index < m_rows.size(); index += step) {
+        QWidget* next = showRow(index);
+        if (!next)
+            return true;
+        QList<QWidget*> stops;
+        collectFocusStops(*next, stops);
+        if (QWidget* same = column->in(stops); same && firstTakingTab({same}))
+            target = same;
+    }
+    if (!target) {
+        QWidget* next = showRow(from + step);
+        if (!next)
+            return true;
+        QList<QWidget*> stops;
+        collectFocusStops(*next, stops);
+        target = firstTakingTab(stops);
+        if (target && column)
+            m_keptColumn.emplace(*column, target);
+    }
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     return true;
@@ -687,7 +715,7 @@ void VirtualRowList::handOver(QWidget& previous, QWidget& made)
     collectFocusStops(previous, before);
     collectFocusStops(made, after);
     for (QWidget* control : std::as_const(before))
-        if (QWidget* successor = counterpart(*control, before, after))
+        if (QWidget* successor = RowColumn(*control, before).in(after))
             Overlay::handOverOpener(*control, *successor);
     QWidget* focus = QApplication::focusWidget();
     if (!focus || (focus != &previous && !previous.isAncestorOf(focus)))
@@ -696,7 +724,7 @@ void VirtualRowList::handOver(QWidget& previous, QWidget& made)
     for (QWidget* control : std::as_const(before))
         if (control == focus || control->isAncestorOf(focus))
             held = control;
-    QWidget* successor = held ? counterpart(*held, before, after) : nullptr;
+    QWidget* successor = held ? RowColumn(*held, before).in(after) : nullptr;
     if (!successor)
         successor = focus == &previous || after.isEmpty() ? &made : after.first(); // the row itself had the keys
     successor->setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QScrollArea;
 
@@ -33,8 +35,10 @@ class KeyedRowsModelBase;
 // The keys follow what shows: a control of a row that Tab or Shift+Tab reaches is scrolled into view, and Tab from a
 // row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last. Home and End
 // (left to the list by the control holding the focus) go to the first and the last row: shown, with the focus on it.
-// Down and Up go a row at a time, to the same control of the next (or previous) row, else its first one, shown whole;
-// at the last (or first) row they leave the focus where it is. With no row holding the keys they scroll the list.
+// Down and Up go a row at a time, to the same control of the next (or previous) row, shown whole, past rows where it
+// cannot take the keys (a disabled check box); where no row further on has it, to the next row's first control, and
+// from there on in the same column again. At the last (or first) row they leave the focus where it is. With no row
+// holding the keys they scroll the list.
 //
 //     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
 //     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
@@ -94,6 +98,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Which control of its row a control is, to find the one that stands for it in another row (a remade one, the
+    // next): of the same kind, object name and name, else of the same kind at the same place among those of its kind.
+    struct RowColumn {
+        RowColumn(const QWidget& control, const QList<QWidget*>& stops); // `stops`: those of the control's row
+        QWidget* in(const QList<QWidget*>& stops) const; // none where the row has no such control
+
+        const QMetaObject* kind = nullptr;
+        QString objectName;
+        QString name;
+        qsizetype place = 0;
+    };
+
     void followModel();
     void listModelRows();
     void changeModelRows(int first, int last);
@@ -146,6 +162,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_replaced; // widgets of changed rows, until their new ones took over
     QList<QWidget*> m_spares;                  // widgets of rows that went, until a placing reuses them
     QSet<QString> m_stale;                     // changed rows kept while text is typed into them
+    std::optional<std::pair<RowColumn, QPointer<QWidget>>> m_keptColumn; // the column Down or Up left for the control
     bool m_placeQueued = false;
     bool m_dropQueued = false;
     int m_placing = 0;

@@ -414,6 +414,7 @@ void KanbanColumn::fill()
     delete m_header->replaceWidget(m_choicePlace, m_dropdown);
     delete m_choicePlace;
     m_choicePlace = nullptr;
+    connect(&m_state.categories(), &ProviderBase::changed, this, &KanbanColumn::relabel); // a renamed category
     connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
     connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
     renderCards();
@@ -437,8 +438,13 @@ QList<DraggableTaskCard*> KanbanColumn::cards() const
 
 void KanbanColumn::relabel()
 {
+    QString name;
+    if (const auto& categories = m_state.categories().state().value())
+        for (const Tasks& category : *categories)
+            if (category.id == m_categoryId)
+                name = category.title;
     m_addField->setPlaceholderText(t(tasktext::kAddTask));
-    m_addField->setAccessibleName(t(tasktext::kAddTask));
+    m_addField->setAccessibleName(tasktext::addTaskTo(name));
 }
 
 void KanbanColumn::changeEvent(QEvent* event)
@@ -638,6 +644,11 @@ void TaskKanbanView::render()
             columns.append(new KanbanColumn(i, ids[i], m_state, *m_columns, m_actions, content));
             layout->addWidget(columns.last(), 1);
         }
+        // Keys that come into the board go to its first control, the first column's category choice, which is made
+        // as the column fills: that column fills now.
+        const QWidget* focus = QApplication::focusWidget();
+        if (m_content && focus && m_content->isAncestorOf(focus))
+            columns.first()->fill();
         fillLater(std::move(columns));
     }
     if (m_content) {

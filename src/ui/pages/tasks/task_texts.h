@@ -58,6 +58,13 @@ inline QString confirmDeleteTask(const QString& title)
 constexpr Bi kErrorLoadingColumns{u"Error loading columns", u"加载列失败"};
 constexpr Bi kNoTasks{u"No tasks", u"暂无任务"};
 constexpr Bi kAddTask{u"Add task...", u"添加任务..."};
+// What a screen reader calls a column's add field: the columns' fields apart, each by its category.
+inline QString addTaskTo(const QString& column)
+{
+    if (column.isEmpty())
+        return t(kAddTask);
+    return isZh() ? u"添加任务到 "_s + column + u"..."_s : u"Add task to "_s + column + u"..."_s;
+}
 constexpr Bi kOverall{u"Overall", u"全部"};
 constexpr Bi kErrorMovingTask{u"Error moving task: ", u"移动任务出错："};
 constexpr Bi kErrorLoadingCategories{u"Error loading categories", u"加载分类失败"};
