@@ -1,5 +1,6 @@
 #include "store/store_fault.h"
 
+#include "store/fitted_value.h"
 #include "store/table_write_failed.h"
 
 #include <QFile>
@@ -123,6 +124,28 @@ StoreFault storeFaultOf(const std::exception& error, SQLite::Database& connectio
     if (!file || !*file)
         return StoreFault::Other;
     return faultOfSystemError(writeFailureIn(QFileInfo(QString::fromUtf8(file)).absolutePath()));
+}
+
+bool isRecordsOwnFault(const std::exception& error)
+{
+    if (dynamic_cast<const RowRefused*>(&error))
+        return true;
+    const std::optional<SqliteCodes> sqlite = sqliteCodesOf(error);
+    if (!sqlite)
+        return false;
+    switch (sqlite->code & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isStoreFailure(const std::exception& error)
+{
+    return sqliteCodesOf(error).has_value() && !isRecordsOwnFault(error);
 }
 
 int writeRefusalOf(const QString& path)

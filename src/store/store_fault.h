@@ -46,6 +46,15 @@ StoreFault storeFaultOf(const std::exception& error);
 // file, tells a used-up quota or a full disk.
 StoreFault storeFaultOf(const std::exception& error, SQLite::Database& connection);
 
+// Whether a failed write was refused for the record it wrote: values that make no sense for the table (RowRefused),
+// a constraint the record breaks, a value its column cannot hold, a text too long. Only such a failure is a verdict
+// on the record, which is then set aside while the rest goes on.
+bool isRecordsOwnFault(const std::exception& error);
+// Whether a failure is the store's own at the moment (a lock, a busy or read-only file, a full disk, an I/O error):
+// an error of SQLite that is not the record's own fault. It is no verdict on any record: the step is tried again and
+// nothing is skipped.
+bool isStoreFailure(const std::exception& error);
+
 // Why the file or folder at path (which exists) cannot be written, as the system's error number (EROFS for a file
 // system mounted read-only, EACCES, ...), or 0 when it can. Asked through SQLite's file layer, which the store's
 // files go through.

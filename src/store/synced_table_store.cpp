@@ -7,6 +7,7 @@
 #include "store/sqlite_service.h"
 #include "store/statement_cache.h"
 #include "store/store_daos.h"
+#include "store/store_fault.h"
 #include "store/sync_checkpoint_dao.h"
 #include "store/table_columns.h"
 
@@ -196,7 +197,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             // A row the local row cannot be found for is refused, never written as a row of its own.
             for (const QString& column : matchColumns) {
                 if (row.value(column).isNull())
-                    throw std::runtime_error(u"a row without a value for %1"_s.arg(column).toStdString());
+                    throw RowRefused(u"a row without a value for %1"_s.arg(column).toStdString());
             }
             const QVariantList args = matchArgs(row);
             std::optional<QVariantMap> local;
@@ -243,6 +244,10 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             }
             ++outcome.written;
         } catch (const std::exception& e) {
+            // A failure of the store itself (a lock, a full disk) is no verdict on the row: the batch ends with
+            // nothing of it written, for the caller to try again.
+            if (!isRecordsOwnFault(e))
+                throw;
             outcome.failedPositions.append(position);
             outcome.errors.append(QString::fromUtf8(e.what()));
         }

@@ -86,9 +86,10 @@ public:
     // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action;
     // Insert writes the row (replacing a row that conflicts on a key), Update and Supersede write its columns
     // except "id" over the matching rows (a deletion arrives as is_deleted 1 and leaves a tombstone). Columns
-    // the local table lacks are dropped; texts are cut to text_limits::forColumn. A row that fails is rolled back alone
-    // and reported; so is a row without a value for one of the match columns or with a value of the wrong type for
-    // its column (fittedValue: text in a number column), refused before anything is written.
+    // the local table lacks are dropped; texts are cut to text_limits::forColumn. A row the store refuses for what it
+    // holds (isRecordsOwnFault) is rolled back alone and reported; so is a row without a value for one of the match
+    // columns or with a value of the wrong type for its column (fittedValue: text in a number column), refused before
+    // anything is written. Any other failure (a lock, a full disk) is thrown, with nothing of the batch written.
     using MatchArgs = std::function<QVariantList(const QVariantMap& serverRow)>;
     using Decide = std::function<MergeAction(const QVariantMap& serverRow, const std::optional<QVariantMap>& local)>;
     MergeOutcome mergeRows(const QString& table, const QStringList& matchColumns, const QList<QVariantMap>& rows,

@@ -2,9 +2,7 @@
 
 #include "store/sql.h"
 #include "store/statement_cache.h"
-
-#include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
+#include "store/store_fault.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,21 +39,6 @@ const QString& UsageEventBatch::insertStatement(qsizetype rows)
         return built;
     }();
     return *statements.constFind(rows);
-}
-
-bool isEventsOwnFault(const std::exception& e)
-{
-    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
-    if (!sqlite)
-        return false;
-    switch (sqlite->getErrorCode() & 0xff) {
-    case SQLITE_CONSTRAINT:
-    case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-        return true;
-    default:
-        return false;
-    }
 }
 
 UsageEventBatch::UsageEventBatch(StatementCache& statements) : m_statements(statements), m_summaries(statements) {}
@@ -110,7 +93,7 @@ void UsageEventBatch::writeRows(qsizetype first, qsizetype count)
     try {
         insert->exec();
     } catch (const std::exception& e) {
-        if (!isEventsOwnFault(e))
+        if (!isRecordsOwnFault(e))
             throw;
         if (count == 1) {
             m_refused.insert(m_waiting[first].first().toString(), QString::fromUtf8(e.what()));

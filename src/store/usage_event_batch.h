@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <exception>
-
 namespace orvane {
 
 class StatementCache;
@@ -53,10 +51,5 @@ private:
     QSet<QString> m_waitingSegments;
     QHash<QString, QString> m_refused;
 };
-
-// Whether a failed write is the event's own fault (a constraint it breaks, a value its column cannot hold), which
-// costs only that event; any other failure (a full disk, an I/O error, a column this build does not know) would
-// refuse every event after it too.
-bool isEventsOwnFault(const std::exception& e);
 
 } // namespace orvane

@@ -22,9 +22,15 @@ namespace orvane::test {
 
 using namespace Qt::StringLiterals;
 
-SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning)
+StoreOptions memoryStore()
+{
+    return StoreOptions{{}, {}, true, [] { return u"en_US"_s; }};
+}
+
+SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning,
+                       StoreOptions store)
     : bus(clock),
-      worker(clock, bus, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
+      worker(clock, bus, std::move(store)),
       client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration())
 {
     worker.setCurrentDeviceId(deviceId);
@@ -129,9 +135,9 @@ void SyncTest::TearDown()
     TempHomeTest::TearDown();
 }
 
-SyncDevice& SyncTest::addDevice(const QString& deviceId, SyncTuning tuning)
+SyncDevice& SyncTest::addDevice(const QString& deviceId, SyncTuning tuning, StoreOptions store)
 {
-    devices.push_back(std::make_unique<SyncDevice>(*server, clock, deviceId, tuning));
+    devices.push_back(std::make_unique<SyncDevice>(*server, clock, deviceId, tuning, std::move(store)));
     return *devices.back();
 }
 

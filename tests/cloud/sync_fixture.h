@@ -8,6 +8,7 @@
 #include "core/change_bus.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
+#include "store/store_options.h"
 #include "store/synced_table_store.h"
 #include "support/fake_clock.h"
 #include "support/standin/standin_server.h"
@@ -19,12 +20,16 @@
 
 namespace orvane::test {
 
-// One device: its own store (in memory) on its own database worker, its own backend client signed in as the
+StoreOptions memoryStore(); // a device's store in memory, in the locale en_US
+
+// One device: its own store (in memory unless asked otherwise) on its own database worker, its own backend client signed in as the
 // shared user, its own change bus and sync service. store() and tables() reach the worker's store directly, for
 // set-up and checks, once the jobs asked for so far have ended; write() goes through the worker as this device's
 // own (local) change.
 struct SyncDevice {
-    SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning);
+    // The store is kept in memory unless `store` names a folder for its file.
+    SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning,
+               StoreOptions store = memoryStore());
     ~SyncDevice();
 
     SimpleSyncService& engine() { return sync->engine(); }
@@ -61,7 +66,8 @@ protected:
     void TearDown() override;
 
     // A device signed in as the user, cloud sync switched on.
-    SyncDevice& addDevice(const QString& deviceId = QStringLiteral("linux-a"), SyncTuning tuning = {});
+    SyncDevice& addDevice(const QString& deviceId = QStringLiteral("linux-a"), SyncTuning tuning = {},
+                          StoreOptions store = memoryStore());
     // A server row owned by the user, written as the administrator (stamped now, reported to realtime).
     QJsonObject serverRow(const QString& table, QJsonObject row);
     QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);

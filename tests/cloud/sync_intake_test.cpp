@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <SQLiteCpp/Database.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,9 +88,10 @@ class SyncIntakeTest : public SyncTest {
 protected:
     // A device that synced once (unless it is to make its first sync), with pages of three rows for the per-table
     // download, which every sync then takes (the batch call is refused).
-    SyncDevice& device(DownloadWay way)
+    SyncDevice& device(DownloadWay way, StoreOptions store = memoryStore())
     {
-        SyncDevice& d = addDevice(u"linux-a"_s, SyncTuning{.pageSize = way == DownloadWay::PerTable ? 3 : 50});
+        SyncDevice& d = addDevice(u"linux-a"_s, SyncTuning{.pageSize = way == DownloadWay::PerTable ? 3 : 50},
+                                  std::move(store));
         if (way == DownloadWay::PerTable)
             server->failNext(u"/functions/v1/batch-sync"_s, 400, "{\"message\":\"bad request\"}", 1000);
         if (way != DownloadWay::FirstSync) {
@@ -294,6 +297,120 @@ TEST_P(SyncAnswerTime, ARowOfTheAnswersSecondIsTakenAndTheCheckpointStaysAtTheAn
 
 INSTANTIATE_TEST_SUITE_P(Ways, SyncAnswerTime, ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch),
                          [](const auto& info) { return wayName(info.param); });
+
+// Another program with the app's database file open, as `sqlite3 timetracker.db` would be: BEGIN EXCLUSIVE takes the
+// file's write lock (once a write of the app's that runs has ended), COMMIT gives it back.
+class OtherProgram final {
+public:
+    explicit OtherProgram(const QString& path) : m_db(path.toStdString(), SQLite::OPEN_READWRITE)
+    {
+        m_db.setBusyTimeout(5000);
+    }
+    void lock() { m_db.exec("BEGIN EXCLUSIVE"); }
+    void unlock() { m_db.exec("COMMIT"); }
+
+private:
+    SQLite::Database m_db;
+};
+
+// How another device's rows meet the app: in a download, in the fetch of the backend's versions of rows about to go
+// up, or as realtime changes.
+enum class Intake { Download, FetchBeforeUpload, Realtime };
+
+struct LockedIntake {
+    const char* name;
+    DownloadWay way;
+    Intake intake;
+};
+
+class SyncOnALockedStore : public SyncIntakeTest, public ::testing::WithParamInterface<LockedIntake> {};
+
+// Another device adds a task and a usage event (realtime brings tasks only) and edits a task (after this device did,
+// where the backend's versions are fetched before an upload); another program holds the app's database file while
+// the app merges them. No row is set aside or logged as refused: the sync fails and says so while the lock lasts, and
+// every row arrives at its first retry once the lock is gone, the other device's later edit included (this device's
+// older one never goes over it).
+TEST_P(SyncOnALockedStore, RowsTheLockRefusedArriveOnceItIsGone)
+{
+    const LockedIntake c = GetParam();
+    StoreOptions file = memoryStore();
+    file.inMemory = false;
+    file.dataFolder = dataPath();
+    file.busyTimeoutMs = 20;
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-shared"_s}, {u"title"_s, u"Shared"_s}, {u"created_at"_s, 1}});
+    SyncDevice& d = device(c.way, std::move(file));
+    if (c.intake == Intake::FetchBeforeUpload) {
+        d.write([](SqliteService& s) { s.tasks().updateTaskDetails(u"t-shared"_s, u"Edited here"_s, std::nullopt, false); });
+    }
+    clock.advance(1000);
+
+    OtherProgram other(d.worker.databasePath());
+    bool locked = false;
+    QString relayed; // the answers on whose way the lock is taken
+    if (c.intake == Intake::Realtime) {
+        runTask(d.sync->startRealtimeSync());
+        ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+        other.lock();
+        locked = true;
+    } else {
+        relayed = c.intake == Intake::FetchBeforeUpload ? u"GET /rest/v1/tasks"_s
+                  : c.way == DownloadWay::PerTable       ? u"GET /rest/v1/"_s
+                                                         : u"/functions/v1/batch-sync"_s;
+        server->rewriteAnswers(relayed, [&](StandinReply&) {
+            if (!std::exchange(locked, true))
+                other.lock();
+        });
+    }
+    const QString usageId = u"u-other"_s;
+    if (c.intake != Intake::Realtime) {
+        serverRow(u"usage_events"_s,
+                  {{u"id"_s, usageId}, {u"device_id"_s, u"linux-b"_s}, {u"platform"_s, u"linux"_s},
+                   {u"category"_s, u"app"_s}, {u"key"_s, u"editor-on-b"_s}, {u"start_time"_s, clock.nowMs() - 60'000},
+                   {u"end_time"_s, clock.nowMs() - 30'000}, {u"duration_seconds"_s, 30},
+                   {u"created_at"_s, clock.nowMs() - 30'000}});
+    }
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-other"_s}, {u"title"_s, u"Added elsewhere"_s}, {u"created_at"_s, 2}});
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-shared"_s}, {u"title"_s, u"Edited elsewhere"_s}, {u"created_at"_s, 1},
+                           {u"updated_at"_s, clock.nowMs()}, {u"hlc_device_id"_s, u"linux-b"_s}});
+
+    if (c.intake == Intake::Realtime) {
+        ASSERT_TRUE(waitUntil([] { return logLines(u"Realtime: 处理变化失败"_s).size() == 2; }));
+    } else {
+        EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::Failed);
+        server->rewriteAnswers(relayed, {});
+    }
+    ASSERT_TRUE(locked);
+    other.unlock();
+
+    const auto title = [&](const QString& id) {
+        const std::optional<QVariantMap> row = d.row(u"tasks"_s, u"id"_s, id);
+        return row ? row->value(u"title"_s).toString() : QString();
+    };
+    const qint64 waited = msUntil([&] {
+        return title(u"t-other"_s) == u"Added elsewhere"_s && title(u"t-shared"_s) == u"Edited elsewhere"_s
+            && (c.intake == Intake::Realtime || d.row(u"usage_events"_s, u"id"_s, usageId).has_value());
+    });
+    EXPECT_LE(waited, std::chrono::milliseconds(SyncService::kFirstRetry).count() + 500);
+    ASSERT_TRUE(waitUntil([&] { return !d.sync->isSyncInProgress(); }));
+    EXPECT_FALSE(d.sync->lastSyncError().has_value()) << d.sync->lastSyncError()->toStdString();
+    EXPECT_TRUE(refusalLines(u"database is locked"_s).isEmpty());
+    for (const QJsonObject& row : server->rows(u"tasks"_s)) {
+        if (row.value(u"id"_s).toString() == u"t-shared"_s) {
+            EXPECT_EQ(row.value(u"title"_s).toString(), u"Edited elsewhere"_s);
+        }
+    }
+    if (c.intake == Intake::Realtime)
+        runTask(d.sync->stopRealtimeSync());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SyncOnALockedStore,
+    ::testing::Values(LockedIntake{"per_table", DownloadWay::PerTable, Intake::Download},
+                      LockedIntake{"batch", DownloadWay::Batch, Intake::Download},
+                      LockedIntake{"first_sync", DownloadWay::FirstSync, Intake::Download},
+                      LockedIntake{"fetch_before_upload", DownloadWay::Batch, Intake::FetchBeforeUpload},
+                      LockedIntake{"realtime", DownloadWay::Batch, Intake::Realtime}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Realtime deliveries meet the same rule: a change the local table cannot hold as it is never lands, and the
 // changes after it still do.

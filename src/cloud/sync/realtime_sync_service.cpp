@@ -11,6 +11,7 @@
 #include "core/data_generation.h"
 #include "core/retry_backoff.h"
 #include "core/spawn.h"
+#include "store/store_fault.h"
 
 #include <QDateTime>
 
@@ -300,6 +301,7 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, QueuedChange queu
 {
     const PostgresChange& change = queued.change;
     std::optional<QString> failure;
+    bool storeFailed = false;
     try {
         logSync(u"Realtime: 收到变化"_s, std::nullopt, eventName(change.type), table);
         if (change.type == PostgresChange::Type::Delete) {
@@ -320,9 +322,12 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, QueuedChange queu
         throw;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        storeFailed = isStoreFailure(e);
     }
     if (failure)
         logSync(u"Realtime: 处理变化失败"_s, std::nullopt, failure, table);
+    if (storeFailed && m_onStoreFailure)
+        m_onStoreFailure();
 }
 
 } // namespace orvane

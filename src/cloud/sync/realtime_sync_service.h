@@ -31,7 +31,8 @@ class Timer;
 // that data has been cleared, that session has ended or the account is held (see RowIntake), it is dropped, not
 // merged, and the channels stop at once; they join again should the same session be let in again. A change is merged
 // by the engine's one rule for rows from the backend: one that is not the stamped row of that session's user
-// (server_row_check.h) is refused and logged.
+// (server_row_check.h) is refused and logged; one the store fails to take at the moment (a lock, a full disk) is
+// told through setOnStoreFailure, so that its table's download fetches it again.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,9 @@ public:
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
     // Called when a channel is lost while none was missing: the backend may be gone.
     void setOnConnectionLost(std::function<void()> callback) { m_onConnectionLost = std::move(callback); }
+    // Called when the store failed to take a change at the moment (a lock, a full disk): the change was not
+    // merged, and is fetched again by its table's download.
+    void setOnStoreFailure(std::function<void()> callback) { m_onStoreFailure = std::move(callback); }
 
 private:
     struct QueuedChange {
@@ -89,6 +93,7 @@ private:
     bool m_compensationOwed = false; // a channel was lost: sync once the channels are subscribed again
     std::function<void()> m_onReconnected;
     std::function<void()> m_onConnectionLost;
+    std::function<void()> m_onStoreFailure;
 };
 
 } // namespace orvane

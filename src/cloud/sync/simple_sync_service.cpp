@@ -13,6 +13,7 @@
 #include "core/data_generation.h"
 #include "core/error_text.h"
 #include "store/sqlite_service.h"
+#include "store/store_fault.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -597,7 +598,7 @@ void SimpleSyncService::noteFailure(const QString& table, const std::exception& 
 {
     const auto* backendError = dynamic_cast<const BackendError*>(&error);
     m_failures.append({table, errorText(error), backendError ? backendError->status() : -1,
-                       backendError ? backendError->retryAfter() : std::nullopt});
+                       backendError ? backendError->retryAfter() : std::nullopt, isStoreFailure(error)});
 }
 
 void SimpleSyncService::wentThrough(const QString& table) const
@@ -787,18 +788,15 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundSt
         SyncedTableStore tables(s);
         return mergePage(tables, table, key, rows, context);
     };
-    std::optional<QString> failure;
     ApplyResult result;
     try {
         result = co_await store.writeRowsIn(std::move(job), JobLane::Background);
     } catch (const PastGenerationError&) {
         throw;
     } catch (const std::exception& e) {
-        failure = errorText(e);
-    }
-    if (failure) {
-        logSync(u"事务失败"_s, std::nullopt, failure, table);
-        throw std::runtime_error(failure->toStdString());
+        // Thrown as it came: a failure of the store (isStoreFailure) fails the step, to be tried again.
+        logSync(u"事务失败"_s, std::nullopt, errorText(e), table);
+        throw;
     }
     // One line per reason, with the number of rows it holds for: a page of refused rows is one line, not hundreds.
     // A version logged before (fetched again as it is stamped within the answer's second or later) is not counted.

@@ -52,8 +52,10 @@ struct SyncTuning {
 // tombstone. Before rows go up, the backend's versions of them are fetched and merged by the same rule, so an
 // older local edit never overwrites a newer one. A server row is taken in only when it is the backend's row of the
 // user who asked for it, stamped no later than the answer it came in (server_row_check.h). A row that is not, or
-// that cannot be written, is left out and logged once, and never holds up the rows behind it: the download
-// checkpoint moves on past it, yet never to a time that is not usable nor past the backend's time at the answer.
+// that the store refuses for what it holds, is left out and logged once, and never holds up the rows behind it: the
+// download checkpoint moves on past it, yet never to a time that is not usable nor past the backend's time at the
+// answer. A failure of the store itself (a lock, a full disk: isStoreFailure) is no verdict on a row: the merge
+// fails as a whole, the checkpoint stays below its rows, and the table's step fails, to be tried again.
 //
 // A row went up only when the backend's answer names it (upload_answer.h), by every upload path alike: a row the
 // answer leaves out is set aside as a refused one is (a dead letter, retried by the next uploads until it has failed
@@ -110,7 +112,7 @@ public:
     // Merges server rows (realtime changes come in here), as rows that `store`'s work brought in (see bind()), sent
     // by the backend at `answeredAtMs` (by default now on this device's clock). A delete reported by realtime (often
     // the key alone) counts as an edit made when it arrives. Fails, after the others are merged, when a row was
-    // refused or could not be written.
+    // refused; fails with the store's own error, nothing merged, when the store failed (isStoreFailure).
     QCoro::Task<int> applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
                                         bool realtimeDelete = false, std::optional<qint64> answeredAtMs = {});
 
@@ -131,6 +133,7 @@ public:
         QString error;
         int status = -1;
         std::optional<std::chrono::milliseconds> retryAfter;
+        bool storeFailure = false; // the local store failed at the moment (isStoreFailure): tried again soon
     };
     QList<TableFailure> takeFailures();
     // Told the name of each table whose upload of changed rows or whose download went through without a failure.

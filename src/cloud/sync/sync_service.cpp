@@ -19,6 +19,7 @@
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
+#include "store/store_fault.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -100,6 +101,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
+    m_realtime->setOnStoreFailure([this] { noticeStoreFailure(); });
     m_probe = std::make_unique<BackendProbe>(
         backend, clock, [this] { return isCloudSyncEnabled(); },
         [this](quint64 answeredRequest) { backendAnswersAgain(answeredRequest); });
@@ -344,6 +346,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     bool refused = false;
     bool rejected = false;
     bool unreachable = false;
+    bool storeFailed = false; // the local store failed at the moment (a lock, a full disk)
     try {
         double base = 0;
         if (co_await m_engine->isFirstSync(round)) {
@@ -409,6 +412,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
                 m_failedTables.append(failed);
             rejected = rejected || tableFailure.status == 401;
             unreachable = unreachable || isUnreachable(tableFailure.status);
+            storeFailed = storeFailed || tableFailure.storeFailure;
             retryAfter = longerWait(retryAfter, tableFailure.retryAfter);
         }
         setHeldBack(heldBack);
@@ -425,6 +429,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
         failure = errorText(e);
         rejected = backendStatus(e) == 401;
         unreachable = dynamic_cast<const BackendError*>(&e) && isUnreachable(backendStatus(e));
+        storeFailed = isStoreFailure(e);
         retryAfter = longerWait(retryAfter, askedRetryAfter(e));
         if (self) {
             logSync(u"双向同步失败"_s, std::nullopt, failure);
@@ -454,10 +459,14 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     } else {
         m_probe->stop();
         const bool outageEnded = std::exchange(m_outage, false);
-        m_retryAttempts = 0;
-        if (m_retryTimer)
-            m_retryTimer->stop();
-        if (retryAfter) { // answered, but asked to be asked again later (too many requests)
+        if (!storeFailed) {
+            m_retryAttempts = 0;
+            if (m_retryTimer)
+                m_retryTimer->stop();
+        }
+        // Answered, but asked to be asked again later (too many requests), or what came could not be stored for the
+        // moment: tried again, each time later while the store keeps failing.
+        if (retryAfter || storeFailed) {
             keepAskedWait(retryAfter);
             scheduleRetry();
         } else if (outageEnded)
@@ -494,7 +503,7 @@ void SyncService::scheduleRetry()
         m_retryTimer->setCallback([this] { spawn(syncBidirectionalIncremental(), u"syncRetry"_s); });
     }
     const std::chrono::seconds delay = nextRetryDelay(m_retryAttempts++);
-    logSync(u"后端不可达：%1s 后重试同步"_s.arg(delay.count()));
+    logSync(u"同步未完成：%1s 后重试同步"_s.arg(delay.count()));
     m_retryTimer->start(delay);
 }
 
@@ -509,6 +518,14 @@ void SyncService::noticeConnectionLost()
 {
     m_outage = true;
     spawn(syncBidirectionalIncremental(), u"connectionLost"_s);
+}
+
+void SyncService::noticeStoreFailure()
+{
+    // The change is fetched again by the download of its table, whose checkpoint it has not passed: a full sync on
+    // the back-off of failed ones, unless one is due already.
+    if (!m_retryTimer || !m_retryTimer->isActive())
+        scheduleRetry();
 }
 
 void SyncService::noticeRequestTimedOut()

@@ -41,7 +41,9 @@ struct FullSyncResult {
 // listening. A full or instant request that comes while an exchange runs is kept and runs right after it; an
 // awaited full sync resumes its caller once its own run ended. It publishes the progress of a full sync and the
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
-// the backend unreachable is tried again after 2 s, backing off up to the periodic interval; one refused
+// the backend unreachable, or whose rows the local store failed to take for the moment (a lock, a full disk), is
+// tried again after 2 s, backing off up to the periodic interval; so is a realtime change the store failed to take,
+// by a full sync that fetches it again. One refused
 // with a wait to keep (a 429's or 503's "Retry-After") is tried again after it, at most the periodic interval, and
 // that wait holds for the retries of that refusal only: it ends at the backend's next answer of any other kind. One
 // refused with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
@@ -207,6 +209,7 @@ private:
     void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
     void backendAnswersAgain(quint64 answeredRequest); // the probe's first answer after an outage: catch up now
     void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone
+    void noticeStoreFailure();   // the store could not take a realtime change now: a full sync fetches it soon
     QCoro::Task<FullSyncResult> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);
     void runQueued(); // starts what was kept while an exchange or transfer ran

@@ -4,6 +4,7 @@
 #include "store/event_retyping.h"
 #include "store/savepoint.h"
 #include "store/store_daos.h"
+#include "store/store_fault.h"
 #include "store/usage_event_batch.h"
 #include "store/usage_summary_batch.h"
 #include "store/usage_type_cache.h"
@@ -51,7 +52,7 @@ void UsageEventRepository::insertEvents(const QList<UsageEvent>& events)
             try {
                 ids.append(insertEvent(event, batch ? &*batch : nullptr));
             } catch (const std::exception& e) {
-                if (!isEventsOwnFault(e))
+                if (!isRecordsOwnFault(e))
                     throw;
                 ids.append(QString());
                 refuse(event, QString::fromUtf8(e.what()));
