@@ -1491,7 +1491,7 @@ TEST_F(TaskPageTest, TheBoardsAddFieldsNameTheirColumnsAndItsCardsAreGroups)
                  node && node->object() != page.get(); node = node->parent()) {
                 EXPECT_NE(node->role(), QAccessible::Border) << "a window round " << stop.name.toStdString();
                 EXPECT_NE(node->role(), QAccessible::Window) << "a window round " << stop.name.toStdString();
-                if (auto* card = qobject_cast<DraggableTaskCard*>(node->object())) {
+                if (qobject_cast<DraggableTaskCard*>(node->object())) {
                     EXPECT_TRUE(node->role() == QAccessible::Grouping || node->role() == QAccessible::ListItem);
                     if (!cards.contains(node->text(QAccessible::Name)))
                         cards << node->text(QAccessible::Name);
@@ -1543,9 +1543,10 @@ TEST_F(TaskPageTest, EachRowsButtonsNameTheTaskTheyActOn)
         QStringList names;
         for (const auto& [row, title] : std::as_const(rows)) {
             QStringList named = test::stopNamesIn(*row);
-            if (auto* swipe = qobject_cast<SwipeRevealRow*>(row))
+            if (auto* swipe = qobject_cast<SwipeRevealRow*>(row)) {
                 for (QWidget* action : swipe->actionButtons())
                     named << QAccessible::queryAccessibleInterface(action)->text(QAccessible::Name);
+            }
             if (title == u"Draft"_s)
                 EXPECT_EQ(named, c.draft);
             names += named;
@@ -1790,7 +1791,7 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
             generate = button;
     ASSERT_NE(generate, nullptr);
     test::focusInActiveWindow(*generate);
-    const test::KeysReached reached;
+    test::KeysReached reached;
 
     QTest::keyClick(generate, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -1816,6 +1817,20 @@ TEST_P(TasksWithoutCategories, GeneratingTheDefaultsLeavesTheKeysOnOneControlOfT
         ASSERT_NE(columns.first()->dropdown(), nullptr);
         EXPECT_EQ(control, columns.first()->dropdown()->box()) << reached.names();
         EXPECT_EQ(node->role(), QAccessible::ComboBox);
+
+        // A task that comes into the column (from a sync, say) changes its count: the keys stay on the choice.
+        reached.clear();
+        addTask({.title = u"From elsewhere"_s, .parent = columns.first()->categoryId()});
+        bus().publish({u"tasks"_s}, ChangeOrigin::Remote); // as a sync tells what it merged
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            deliverChanges();
+            return page.state().counts().state().hasValue()
+                && page.state().counts().countFor(columns.first()->categoryId()) == 1;
+        }, 5000));
+        settle();
+        EXPECT_TRUE(reached.controls().isEmpty()) << reached.names();
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        EXPECT_EQ(columns.first()->dropdown()->box()->currentText(), page.state().categories().state().value()->first().title);
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -261,6 +262,11 @@ CategorySelectorDropdown::CategorySelectorDropdown(TaskPageState& state, std::op
 void CategorySelectorDropdown::render()
 {
     const auto& categories = m_state.categories().state();
+    const bool choosing = categories.hasValue() && !categories.value()->isEmpty();
+    if (choosing && m_box) { // the same box, refilled: keys on it stay there through a sync or a count's change
+        fillBox();
+        return;
+    }
     QWidget* content = nullptr;
     m_box = nullptr;
     if (!categories.hasValue() && categories.isLoading()) {
@@ -271,26 +277,17 @@ void CategorySelectorDropdown::render()
         setTextStyle(*label, TextStyle::Caption);
         setTone(*label, ColorRole::Error);
         content = label;
-    } else if (categories.value()->isEmpty()) {
+    } else if (!choosing) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);
         setTone(*label, ColorRole::TextMuted);
         content = label;
     } else {
         m_box = new ChevronComboBox(this);
-        m_box->setAccessibleName(t(tasktext::kColumnCategory));
         m_box->setObjectName(u"kanbanCategory"_s);
         setTextStyle(*m_box, TextStyle::Lead);
         m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_box->setMinimumContentsLength(6);
-        for (const Tasks& category : *categories.value()) {
-            const int count = m_state.counts().countFor(category.id);
-            m_box->addItem(category.title + u"  ("_s + QString::number(count) + u")"_s, category.id.value_or(QString()));
-            m_box->setItemData(m_box->count() - 1, category.title, Qt::AccessibleTextRole);
-        }
-        const int current = m_selected ? m_box->findData(*m_selected) : -1;
-        m_box->setCurrentIndex(current);
-        if (current >= 0)
-            m_box->setItemText(current, m_box->itemData(current, Qt::AccessibleTextRole).toString()); // no count on the face
+        fillBox();
         connect(m_box, &QComboBox::activated, this, [this](int index) {
             if (index >= 0)
                 emit chosen(m_box->itemData(index).toString());
@@ -298,14 +295,33 @@ void CategorySelectorDropdown::render()
         content = m_box;
     }
     if (m_content) {
-        takeTabPlace(*content, *m_content);
-        delete layout()->replaceWidget(m_content, content); // the replaced item is ours
-        m_content->hide();
-        m_content->deleteLater();
+        QWidget* old = m_content;
+        takeTabPlace(*content, *old);
+        swapKeepingKeys(*this, *old, *content, [this, old, content] {
+            delete layout()->replaceWidget(old, content); // the replaced item is ours
+            old->hide();
+        });
+        old->deleteLater();
     } else {
         layout()->addWidget(content);
     }
     m_content = content;
+}
+
+void CategorySelectorDropdown::fillBox()
+{
+    const QSignalBlocker quiet(m_box);
+    m_box->setAccessibleName(t(tasktext::kColumnCategory));
+    m_box->clear();
+    for (const Tasks& category : *m_state.categories().state().value()) {
+        const int count = m_state.counts().countFor(category.id);
+        m_box->addItem(category.title + u"  ("_s + QString::number(count) + u")"_s, category.id.value_or(QString()));
+        m_box->setItemData(m_box->count() - 1, category.title, Qt::AccessibleTextRole);
+    }
+    const int current = m_selected ? m_box->findData(*m_selected) : -1;
+    m_box->setCurrentIndex(current);
+    if (current >= 0)
+        m_box->setItemText(current, m_box->itemData(current, Qt::AccessibleTextRole).toString()); // no count on the face
 }
 
 void CategorySelectorDropdown::changeEvent(QEvent* event)

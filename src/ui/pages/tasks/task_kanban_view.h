@@ -79,6 +79,7 @@ protected:
 
 private:
     void render();
+    void fillBox(); // the categories, with their counts, and the column's choice
 
     TaskPageState& m_state;
     std::optional<QString> m_selected;
