@@ -1,14 +1,13 @@
 #include "sync_fixture.h"
 #include "cloud/sync/realtime_sync_service.h"
 #include "core/app_log_service.h"
+#include "support/other_program.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTimeZone>
-
-#include <SQLiteCpp/Database.h>
 
 #include <gtest/gtest.h>
 
@@ -297,21 +296,6 @@ TEST_P(SyncAnswerTime, ARowOfTheAnswersSecondIsTakenAndTheCheckpointStaysAtTheAn
 
 INSTANTIATE_TEST_SUITE_P(Ways, SyncAnswerTime, ::testing::Values(DownloadWay::PerTable, DownloadWay::Batch),
                          [](const auto& info) { return wayName(info.param); });
-
-// Another program with the app's database file open, as `sqlite3 timetracker.db` would be: BEGIN EXCLUSIVE takes the
-// file's write lock (once a write of the app's that runs has ended), COMMIT gives it back.
-class OtherProgram final {
-public:
-    explicit OtherProgram(const QString& path) : m_db(path.toStdString(), SQLite::OPEN_READWRITE)
-    {
-        m_db.setBusyTimeout(5000);
-    }
-    void lock() { m_db.exec("BEGIN EXCLUSIVE"); }
-    void unlock() { m_db.exec("COMMIT"); }
-
-private:
-    SQLite::Database m_db;
-};
 
 // How another device's rows meet the app: in a download, in the fetch of the backend's versions of rows about to go
 // up, or as realtime changes.

@@ -1,7 +1,6 @@
 #include "store/synced_table_store.h"
+#include "support/other_program.h"
 #include "support/store_test.h"
-
-#include <SQLiteCpp/Database.h>
 
 #include <gtest/gtest.h>
 
@@ -9,19 +8,6 @@
 
 namespace orvane::test {
 namespace {
-
-// Another program with the store's file open, as `sqlite3 timetracker.db` would be: it takes the file's write
-// lock with BEGIN EXCLUSIVE and ends it with COMMIT, and it counts what the store committed.
-class OtherProgram final {
-public:
-    explicit OtherProgram(const QString& path) : m_db(path.toStdString(), SQLite::OPEN_READWRITE) {}
-    void lock() { m_db.exec("BEGIN EXCLUSIVE"); }
-    void unlock() { m_db.exec("COMMIT"); }
-    qint64 count(const char* table) { return m_db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64(); }
-
-private:
-    SQLite::Database m_db;
-};
 
 // A store whose writes wait only briefly for another program's lock.
 class LockedFileTest : public StoreTest {
