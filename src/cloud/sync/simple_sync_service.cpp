@@ -907,8 +907,8 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         }
         tables.saveAgreedVersions(table, agreed.values());
     }
-    tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
-    tables.removeDeadLetters(table, heldByBackend); // nor one whose upload is known to have been written
+    // A superseded change is not retried, nor one the backend is seen to hold as it is here.
+    tables.removeDeadLetters(table, superseded + heldByBackend);
     return result;
 }
 
