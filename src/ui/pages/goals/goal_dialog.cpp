@@ -4,6 +4,7 @@
 #include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/tab_order.h"
@@ -157,6 +158,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     m_hint = new QLabel(body);
     setTextStyle(*m_hint, TextStyle::Caption);
     setTone(*m_hint, ColorRole::Error);
+    announceMessage(*m_hint);
     layout->addWidget(m_hint);
 
     auto* scroll = new QScrollArea(this);
@@ -266,7 +268,7 @@ void GoalDialog::refresh()
     QString hint;
     if (!m_form.title.trimmed().isEmpty() && !m_form.canSave())
         hint = t(m_form.needsCategories() ? text::kChooseCategory : text::kChooseItem);
-    m_hint->setText(hint);
+    setAnnouncedText(*m_hint, hint);
     m_hint->setVisible(!hint.isEmpty());
 }
 

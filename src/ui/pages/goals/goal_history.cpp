@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/goals_query.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
@@ -272,6 +273,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     setTone(*m_error, ColorRole::Error);
+    announceMessage(*m_error);
     m_stack->addWidget(m_error);
     m_week = new goals::WeekBars(m_goal.targetMinutes, m_stack);
     m_stack->addWidget(m_week);
@@ -298,7 +300,7 @@ QCoro::Task<> GoalHistoryView::load()
         logWorkFailure(u"Goal history could not be read"_s, u"system"_s, e);
         m_records.clear();
         m_state = State::Failed;
-        m_error->setText(t(text::kHistoryLoadFailed) + userErrorText(e));
+        setAnnouncedText(*m_error, t(text::kHistoryLoadFailed) + userErrorText(e));
     }
     const QDate today = m_clock.now().date();
     m_week->setRecords(m_records, today);

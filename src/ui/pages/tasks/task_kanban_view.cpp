@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
 #include "ui/components/ticker_time.h"
+#include "ui/kit/announced_message.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
 #include "ui/kit/pill.h"
@@ -276,6 +277,7 @@ void CategorySelectorDropdown::render()
         auto* label = new QLabel(t(tasktext::kErrorLoadingCategories), this);
         setTextStyle(*label, TextStyle::Caption);
         setTone(*label, ColorRole::Error);
+        announceMessage(*label);
         content = label;
     } else if (!choosing) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);
@@ -371,6 +373,7 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     placeholder->setContentsMargins(8, 8, 8, 8);
     m_loadingBar = busyBar(m_placeholderHost);
     m_failure = centredMessage(QString(), ColorRole::Error, m_placeholderHost);
+    announceMessage(*m_failure);
     m_empty = new QWidget(m_placeholderHost);
     auto* empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(0, 24, 0, 0);
@@ -516,7 +519,7 @@ void KanbanColumn::renderCards()
 
 void KanbanColumn::relabelPlaceholder()
 {
-    m_failure->setText(t(tasktext::kErrorLoadingColumns));
+    setAnnouncedText(*m_failure, t(tasktext::kErrorLoadingColumns));
     m_emptyText->setText(t(tasktext::kNoTasks));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/categories/category_screen.h"
 
+#include "ui/kit/announced_message.h"
 #include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/overlay.h"
@@ -124,6 +125,7 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
     spinnerLayout->addWidget(busyBar(spinner));
     spinnerLayout->addStretch(1);
     auto* failure = centredMessage(t({u"Operation failed, please try again", u"操作失败，请重试"}), ColorRole::Error, m_area);
+    announceMessage(*failure);
     m_area->addWidget(spinner);
     m_area->addWidget(failure);
     m_area->addWidget(scroll);
